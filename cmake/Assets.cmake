@@ -1,0 +1,32 @@
+# Copies assets/ into the build tree and brings in the fonts the game ships.
+# Generators under tools/ add their outputs to the `assets` target with
+# zorv_add_generated_assets().
+file(GLOB_RECURSE ZORV_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(ZORV_ASSET_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
+add_custom_command(
+  OUTPUT ${ZORV_ASSET_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORV_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${ZORV_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${ZORV_ASSET_STAMP}
+  DEPENDS ${ZORV_ASSET_FILES}
+  COMMENT "Copying assets")
+
+# Fonts: a heavy display face, a UI face, and DejaVu as the fallback.
+set(ZORV_FONTS
+  /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf
+  /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf
+  /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(ZORV_FONT_OUTPUTS)
+foreach(font ${ZORV_FONTS})
+  get_filename_component(_name ${font} NAME)
+  set(_out ${ZORV_ASSET_DIR}/Fonts/${_name})
+  add_custom_command(OUTPUT ${_out} COMMAND ${CMAKE_COMMAND} -E copy ${font} ${_out} DEPENDS ${font})
+  list(APPEND ZORV_FONT_OUTPUTS ${_out})
+endforeach()
+
+set_property(GLOBAL PROPERTY ZORV_GENERATED_ASSETS "")
+add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS})

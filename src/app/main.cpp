@@ -1,0 +1,24 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/TestScreen.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine options = CommandLine::parse(args);
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s\n\n%s", options.error.c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    App app(options);
+    TestScreen screen;
+    return app.run(screen);
+}
