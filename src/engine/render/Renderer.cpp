@@ -112,7 +112,11 @@ void Renderer::updateCanvasSize() {
     if (h == canvasH_ && (headless_ || canvas_)) return;
     canvasH_ = h;
     canvasW_ = kCanvasWidth;
-    if (!headless_) {
+    if (headless_) {
+        // The canvas is the top of the tall surface; reads and clips see only it.
+        SDL_Rect vp{0, 0, canvasW_, canvasH_};
+        SDL_RenderSetViewport(renderer_, &vp);
+    } else {
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
     }
