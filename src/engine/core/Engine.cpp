@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -24,9 +25,12 @@ Engine::Engine() {
     g_current = this;
     Time::reset();
     scenes_ = std::make_unique<SceneManager>();
+    // Tweens move on scaled time, after the components' updates and the scheduler.
+    addSystem(Phase::Update, [](float dt) { TweenManager::Current().update(dt); });
 }
 
 Engine::~Engine() {
+    TweenManager::Current().KillAll();  // none outlives the objects it moves
     scenes_->unloadAll();
     flushDestroyed();
     scenes_->finishUnloads();
