@@ -28,5 +28,16 @@ foreach(font ${ZORV_FONTS})
   list(APPEND ZORV_FONT_OUTPUTS ${_out})
 endforeach()
 
+# Sound effects, synthesised by tools/gensounds (the tool target is defined later; CMake resolves it).
+set(ZORV_SOUND_OUTPUTS)
+foreach(n RANGE 0 55)
+  list(APPEND ZORV_SOUND_OUTPUTS ${ZORV_ASSET_DIR}/Audios/zorv_gun_sound_${n}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${ZORV_SOUND_OUTPUTS}
+  COMMAND tool_gensounds ${ZORV_ASSET_DIR}/Audios
+  DEPENDS tool_gensounds
+  COMMENT "Synthesising sound effects")
+
 set_property(GLOBAL PROPERTY ZORV_GENERATED_ASSETS "")
-add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS})
+add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS} ${ZORV_SOUND_OUTPUTS})

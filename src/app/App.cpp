@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MainQueue.h"
 #include "engine/platform/Paths.h"
 
 App::App(CommandLine options) : options_(std::move(options)) {}
@@ -87,6 +88,7 @@ int App::run(AppDelegate& delegate) {
     while (!quitRequested_) {
         pollEvents(delegate);
         if (quitRequested_) break;
+        engine::MainQueue::main().pump();  // results of background work, on this thread
 
         if (headless) {
             delegate.fixedUpdate(kStep);

@@ -5,13 +5,33 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/SpritePainters.h"
 
 namespace engine {
 
+namespace {
+Renderer*& currentRenderer() {
+    static Renderer* r = nullptr;
+    return r;
+}
+int canvasHeightFor(int sw, int sh) {
+    if (sw <= 0 || sh <= 0) return Renderer::kCanvasHeight;
+    float aspect = std::clamp(float(sh) / float(sw), Renderer::kMinAspect, Renderer::kMaxAspect);
+    return int(std::lround(Renderer::kCanvasWidth * aspect));
+}
+constexpr int kMaxCanvasHeight = int(Renderer::kCanvasWidth * Renderer::kMaxAspect + 1);
+SDL_Color sdlColor(Color c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
+}  // namespace
+
 Renderer::~Renderer() { shutdown(); }
+
+Renderer* Renderer::current() { return currentRenderer(); }
 
 bool Renderer::init(const RendererOptions& options) {
     headless_ = options.headless;
@@ -22,7 +42,8 @@ bool Renderer::init(const RendererOptions& options) {
         return false;
     }
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Tall enough for the tallest screen shape, so a shape change keeps the renderer and its textures.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kMaxCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) {
             Log::error(std::string("offscreen surface failed: ") + SDL_GetError());
             return false;
@@ -38,23 +59,28 @@ bool Renderer::init(const RendererOptions& options) {
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) {
-            canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kCanvasWidth,
-                                        kCanvasHeight);
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     }
     if (!renderer_) {
         Log::error(std::string("renderer failed: ") + SDL_GetError());
         return false;
     }
+    canvasH_ = 0;
+    updateCanvasSize();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    currentRenderer() = this;
     return true;
 }
 
 void Renderer::shutdown() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+    if (currentRenderer() == this) currentRenderer() = nullptr;
+    for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+    texts_.clear();
+    for (auto& [key, s] : sprites_)
+        if (s && s->texture) SDL_DestroyTexture(s->texture);
+    sprites_.clear();
+    for (auto& [r, t] : circles_) SDL_DestroyTexture(t);
+    circles_.clear();
     if (canvas_) SDL_DestroyTexture(canvas_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -74,17 +100,46 @@ std::pair<int, int> Renderer::screenSize() const {
     return {screenW_, screenH_};
 }
 
+void Renderer::setScreenSize(int w, int h) {
+    screenW_ = w;
+    screenH_ = h;
+    if (renderer_) updateCanvasSize();
+}
+
+void Renderer::updateCanvasSize() {
+    auto [sw, sh] = screenSize();
+    int h = canvasHeightFor(sw, sh);
+    if (h == canvasH_ && (headless_ || canvas_)) return;
+    canvasH_ = h;
+    canvasW_ = kCanvasWidth;
+    if (headless_) {
+        // The canvas is the top of the tall surface; reads and clips see only it.
+        SDL_Rect vp{0, 0, canvasW_, canvasH_};
+        SDL_RenderSetViewport(renderer_, &vp);
+    } else {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
+    }
+}
+
 void Renderer::letterboxRect(int& x, int& y, int& w, int& h) const {
     auto [sw, sh] = screenSize();
-    float scale = std::min(sw / float(kCanvasWidth), sh / float(kCanvasHeight));
-    w = int(kCanvasWidth * scale + 0.5f);
-    h = int(kCanvasHeight * scale + 0.5f);
+    float scale = std::min(sw / float(canvasW_), sh / float(canvasH_));
+    w = int(canvasW_ * scale + 0.5f);
+    h = int(canvasH_ * scale + 0.5f);
     x = (sw - w) / 2;
     y = (sh - h) / 2;
 }
 
 std::pair<float, float> Renderer::windowToCanvas(float x, float y) const {
-    if (!window_) return {x, y};
+    if (!window_) {
+        // Headless: the simulated screen maps onto the canvas the same way.
+        auto [sw, sh] = screenSize();
+        if (sw <= 0 || sh <= 0) return {x, y};
+        float scale = std::min(sw / float(canvasW_), sh / float(canvasH_));
+        float ox = (sw - canvasW_ * scale) / 2, oy = (sh - canvasH_ * scale) / 2;
+        return {(x - ox) / scale, (y - oy) / scale};
+    }
     // Window coordinates may differ from drawable pixels on high-DPI screens.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -95,48 +150,29 @@ std::pair<float, float> Renderer::windowToCanvas(float x, float y) const {
     }
     int lx, ly, lw, lh;
     letterboxRect(lx, ly, lw, lh);
-    return {(x - lx) * kCanvasWidth / float(lw), (y - ly) * kCanvasHeight / float(lh)};
+    return {(x - lx) * canvasW_ / float(lw), (y - ly) * canvasH_ / float(lh)};
 }
 
 void Renderer::beginFrame(Color clear) {
+    updateCanvasSize();
     if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
-    SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
-    SDL_RenderClear(renderer_);
-}
-
-void Renderer::fillRect(float x, float y, float w, float h, Color color) {
-    SDL_FRect r{x, y, w, h};
-    SDL_SetRenderDrawColor(renderer_, color.r8(), color.g8(), color.b8(), color.a8());
-    SDL_RenderFillRectF(renderer_, &r);
-}
-
-TTF_Font* Renderer::font(const std::string& file, int size) {
-    auto key = std::make_pair(file, size);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(Paths::asset("Fonts/" + file).c_str(), size);
-    if (!f) f = TTF_OpenFont(Paths::asset("Fonts/DejaVuSans.ttf").c_str(), size);
-    if (!f) Log::error("font missing: " + file + " (" + TTF_GetError() + ")");
-    fonts_[key] = f;
-    return f;
-}
-
-void Renderer::drawText(const std::string& text, float x, float y, int size, Color color,
-                        const std::string& fontFile) {
-    TTF_Font* f = font(fontFile, size);
-    if (!f || text.empty()) return;
-    SDL_Color c{color.r8(), color.g8(), color.b8(), color.a8()};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
-    if (!s) return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FRect dst{x, y, float(s->w), float(s->h)};
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    SDL_DestroyTexture(t);
-    SDL_FreeSurface(s);
+    clips_.clear();
+    applyClip();
+    if (surface_) {
+        SDL_Rect all{0, 0, canvasW_, canvasH_};
+        SDL_FillRect(surface_, &all, SDL_MapRGBA(surface_->format, clear.r8(), clear.g8(), clear.b8(), clear.a8()));
+    } else {
+        SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void Renderer::endFrame() {
+    ++frame_;
+    evictTexts();
     if (!window_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect dst;
@@ -145,20 +181,274 @@ void Renderer::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-bool Renderer::savePng(const std::string& path) {
-    bool ok = false;
-    if (surface_) {
-        ok = IMG_SavePNG(surface_, path.c_str()) == 0;
-    } else if (renderer_ && canvas_) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, canvas_);
-        if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
-            ok = IMG_SavePNG(s, path.c_str()) == 0;
-        SDL_SetRenderTarget(renderer_, previous);
-        if (s) SDL_FreeSurface(s);
+void Renderer::fillRect(float x, float y, float w, float h, Color color) {
+    if (color.a <= 0 || w <= 0 || h <= 0) return;
+    SDL_FRect r{x, y, w, h};
+    SDL_SetRenderDrawColor(renderer_, color.r8(), color.g8(), color.b8(), color.a8());
+    // Opaque fills skip per-pixel blending (much faster in software).
+    SDL_SetRenderDrawBlendMode(renderer_, color.a8() == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+SDL_Texture* Renderer::circleTexture(int radius) {
+    if (auto it = circles_.find(radius); it != circles_.end()) return it->second;
+    Picture p(radius * 2, radius * 2);
+    p.fillCircle(float(radius), float(radius), float(radius), Paint::solid(Color::white()));
+    SDL_Surface* s = p.toSurface();
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    circles_[radius] = t;
+    return t;
+}
+
+void Renderer::fillRoundedRect(const RectF& rect, float radius, Color color) {
+    if (color.a <= 0 || rect.empty()) return;
+    // Whole pixels, so the corner pieces and bands meet without seams or double blending.
+    int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
+    int w = int(std::lround(rect.right())) - x, h = int(std::lround(rect.bottom())) - y;
+    int r = std::min({int(std::lround(radius)), w / 2, h / 2});
+    if (r < 1) {
+        fillRect(float(x), float(y), float(w), float(h), color);
+        return;
     }
-    if (!ok) Log::error("screenshot failed: " + path + " (" + SDL_GetError() + ")");
+    SDL_Texture* t = circleTexture(r);
+    if (t) {
+        SDL_SetTextureColorMod(t, color.r8(), color.g8(), color.b8());
+        SDL_SetTextureAlphaMod(t, color.a8());
+        const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
+        const SDL_Rect dst[4] = {{x, y, r, r}, {x + w - r, y, r, r}, {x + w - r, y + h - r, r, r}, {x, y + h - r, r, r}};
+        for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, t, &src[i], &dst[i]);
+    }
+    fillRect(float(x + r), float(y), float(w - 2 * r), float(h), color);
+    fillRect(float(x), float(y + r), float(r), float(h - 2 * r), color);
+    fillRect(float(x + w - r), float(y + r), float(r), float(h - 2 * r), color);
+}
+
+void Renderer::drawQuad(const glm::vec2 corners[4], Color tint, const Sprite* sprite, RectF uv) {
+    if (tint.a <= 0) return;
+    std::vector<Vertex2D> v(4);
+    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.right(), uv.y}, {uv.right(), uv.bottom()}, {uv.x, uv.bottom()}};
+    for (int i = 0; i < 4; ++i) v[size_t(i)] = {corners[i], tint, uvs[i]};
+    drawGeometry(v, {0, 1, 2, 0, 2, 3}, sprite);
+}
+
+void Renderer::drawSprite(const Sprite& sprite, RectF dst, Color tint, RectF uv) {
+    if (!sprite.texture || tint.a <= 0) return;
+    SDL_SetTextureColorMod(sprite.texture, tint.r8(), tint.g8(), tint.b8());
+    SDL_SetTextureAlphaMod(sprite.texture, tint.a8());
+    SDL_Rect src{int(std::lround(uv.x * sprite.width)), int(std::lround(uv.y * sprite.height)),
+                 int(std::lround(uv.w * sprite.width)), int(std::lround(uv.h * sprite.height))};
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    if (dst.w < 0) {
+        dst.x += dst.w;
+        dst.w = -dst.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (dst.h < 0) {
+        dst.y += dst.h;
+        dst.h = -dst.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, sprite.texture, &src, &d);
+    else SDL_RenderCopyExF(renderer_, sprite.texture, &src, &d, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+void Renderer::drawGeometry(const std::vector<Vertex2D>& vertices, const std::vector<int>& indices,
+                            const Sprite* sprite) {
+    if (vertices.empty()) return;
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        v[i] = {SDL_FPoint{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color),
+                SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y}};
+    SDL_Texture* t = sprite ? sprite->texture : nullptr;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices.empty() ? nullptr : indices.data(),
+                       int(indices.size()));
+}
+
+void Renderer::drawText(const std::string& text, const TextStyle& style, RectF box, float alpha) {
+    if (text.empty() || alpha <= 0 || style.color.a <= 0) return;
+    // Plain text without outline or shadow is rendered white and tinted, so colour changes are free.
+    const bool tintable = style.outline <= 0 && style.shadow == glm::vec2(0, 0) &&
+                          (!style.rich || text.find("<color") == std::string::npos);
+    const float wrapWidth = style.wrap ? box.w : 0;
+    Color base = tintable ? Color::white() : Color{style.color.r, style.color.g, style.color.b, 1};
+    std::string key;
+    key.reserve(text.size() + style.font.size() + 64);
+    key += text;
+    key += '\x1f';
+    key += style.font;
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "|%d|%d|%d|%d|%d|%.2f|%d|%08x|%.1f,%.1f|%08x|%08x|%.1f", style.size,
+                  int(style.hAlign), int(style.vAlign), int(style.wrap), int(style.rich), style.lineSpacing,
+                  style.outline,
+                  unsigned(style.outlineColor.r8() << 24 | style.outlineColor.g8() << 16 |
+                           style.outlineColor.b8() << 8 | style.outlineColor.a8()),
+                  style.shadow.x, style.shadow.y,
+                  unsigned(style.shadowColor.r8() << 24 | style.shadowColor.g8() << 16 | style.shadowColor.b8() << 8 |
+                           style.shadowColor.a8()),
+                  unsigned(base.r8() << 24 | base.g8() << 16 | base.b8() << 8), wrapWidth);
+    key += buf;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextLayout layout = TextLayout::build(text, style, wrapWidth);
+        TextEntry e;
+        if (layout.width > 0 && layout.height > 0) {
+            Picture pic = layout.rasterise(style, base);
+            SDL_Surface* s = pic.toSurface();
+            if (s) {
+                e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                SDL_FreeSurface(s);
+            }
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            e.w = pic.width();
+            e.h = pic.height();
+        }
+        ++textRasterisations_;
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    TextEntry& e = it->second;
+    e.lastUsed = frame_;
+    if (!e.texture) return;
+    float x = box.x, y = box.y;
+    if (style.hAlign == HAlign::Center) x += (box.w - float(e.w)) * 0.5f;
+    else if (style.hAlign == HAlign::Right) x += box.w - float(e.w);
+    if (style.vAlign == VAlign::Middle) y += (box.h - float(e.h)) * 0.5f;
+    else if (style.vAlign == VAlign::Bottom) y += box.h - float(e.h);
+    Color tint = tintable ? style.color : Color::white();
+    SDL_SetTextureColorMod(e.texture, tint.r8(), tint.g8(), tint.b8());
+    SDL_SetTextureAlphaMod(e.texture, Color{0, 0, 0, style.color.a * alpha}.a8());
+    // Whole pixels keep glyphs sharp in the software renderer.
+    SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), e.w, e.h};
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+}
+
+void Renderer::drawText(const std::string& text, float x, float y, int size, Color color,
+                        const std::string& fontFile) {
+    TextStyle style;
+    style.font = fontFile;
+    style.size = size;
+    style.color = color;
+    style.hAlign = HAlign::Left;
+    style.vAlign = VAlign::Top;
+    style.rich = false;
+    drawText(text, style, RectF{x, y, 0, 0});
+}
+
+void Renderer::evictTexts() {
+    // Text not drawn for a few seconds gives its texture back.
+    if (frame_ % 60 != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 180) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::pushClip(const RectF& r) {
+    clips_.push_back(clips_.empty() ? r : clips_.back().intersect(r));
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+RectF Renderer::currentClip() const {
+    return clips_.empty() ? RectF{0, 0, float(canvasW_), float(canvasH_)} : clips_.back();
+}
+
+void Renderer::applyClip() {
+    if (!renderer_) return;
+    RectF c = currentClip().intersect(RectF{0, 0, float(canvasW_), float(canvasH_)});
+    int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
+    SDL_Rect r{x0, y0, int(std::lround(c.right())) - x0, int(std::lround(c.bottom())) - y0};
+    if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};  // nothing visible
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+const Sprite* Renderer::addSprite(const std::string& path, const Picture& picture) {
+    auto& slot = sprites_[path];
+    if (slot && slot->texture) SDL_DestroyTexture(slot->texture);
+    slot = nullptr;
+    if (picture.empty() || !renderer_) return nullptr;
+    SDL_Surface* s = picture.toSurface();
+    if (!s) return nullptr;
+    auto sp = std::make_unique<Sprite>();
+    sp->texture = SDL_CreateTextureFromSurface(renderer_, s);
+    sp->width = s->w;
+    sp->height = s->h;
+    sp->path = path;
+    SDL_FreeSurface(s);
+    if (!sp->texture) return nullptr;
+    SDL_SetTextureBlendMode(sp->texture, SDL_BLENDMODE_BLEND);
+    slot = std::move(sp);
+    return slot.get();
+}
+
+const Sprite* Renderer::sprite(const std::string& path) {
+    if (path.empty()) return nullptr;
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.get();
+    Picture pic;
+    if (SpritePainters::has(path)) {
+        pic = SpritePainters::paint(path);
+    } else {
+        std::string file = Paths::asset(path);
+        if (std::filesystem::path(path).extension().empty()) file += ".png";
+        pic = Picture::loadPng(file);
+    }
+    if (pic.empty()) {
+        Log::warn("sprite not found: " + path);
+        sprites_[path] = nullptr;  // asked once, logged once
+        return nullptr;
+    }
+    return addSprite(path, pic);
+}
+
+const Sprite* Renderer::white() {
+    const std::string key = "\x01white";
+    if (auto it = sprites_.find(key); it != sprites_.end() && it->second) return it->second.get();
+    return addSprite(key, Picture(4, 4, Color::white()));
+}
+
+Picture Renderer::readPixels() {
+    if (surface_) {
+        Picture p(canvasW_, canvasH_);
+        for (int y = 0; y < canvasH_; ++y)
+            std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                          size_t(y) * surface_->pitch),
+                        canvasW_, p.pixels().data() + size_t(y) * canvasW_);
+        return p;
+    }
+    Picture p(canvasW_, canvasH_);
+    if (!renderer_ || !canvas_) return p;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, p.pixels().data(), canvasW_ * 4);
+    SDL_SetRenderTarget(renderer_, previous);
+    return p;
+}
+
+bool Renderer::savePng(const std::string& path) {
+    Picture p = readPixels();
+    // The canvas is opaque; keep the file opaque even where nothing was drawn.
+    for (auto& px : p.pixels()) px |= 0xff000000u;
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    bool ok = !p.empty() && p.savePng(path);
+    if (!ok) Log::error("screenshot failed: " + path);
     return ok;
 }
 

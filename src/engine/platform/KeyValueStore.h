@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's saved values: integers and strings by key, in <dir>/prefs.db.
+//
+// The file is SQLite in WAL mode with one table, prefs(key TEXT PRIMARY KEY, value),
+// integers stored as INTEGER and strings as TEXT, so a save can be read with the
+// sqlite3 shell. Every set is one committed transaction before it returns.
+//
+// Durability: synchronous=NORMAL. A commit is in the WAL file (the OS has it) before
+// set returns, so a crash or kill of the game never loses it; a power cut or OS crash
+// can lose the last commits since the previous checkpoint but never damages the file.
+// Full fsync on every change (synchronous=FULL) would cost a disk flush per change.
+//
+// Reads come from an in-memory copy of the table, which also carries the game through
+// a full disk or a read-only folder: changes that could not be written stay in memory,
+// are served, and are retried on later sets, on tick() and on backup().
+//
+// Start-up: a damaged or unreadable file (not a database, malformed, failing the
+// integrity check, without the prefs table) is renamed to prefs.db.damaged-<time>
+// (with its -wal/-shm files), never deleted, and the newest backup that passes the
+// integrity check is restored. Only without any good backup does a new empty store
+// start. A missing prefs.db with backups present is restored too. Each of these leaves
+// a message for the player in takeNotice() and a log line.
+//
+// Backups: backup() (call it on every trip to the background and at quit) and tick()
+// (at most every five minutes of play) write a consistent copy with SQLite's backup
+// API to <dir>/backups/prefs-<n>.db, checked before it replaces anything; the last
+// three are kept.
+//
+// Types: a key holds one value of one type; a set of the other type replaces it.
+// getString of an integer gives its decimal text; getInt of a string gives the fallback
+// (text is never guessed at as a number). Values of other SQLite types written by hand
+// (REAL, BLOB) read as their text.
+//
+// One thread only (the game's main thread).
+class KeyValueStore {
+public:
+    struct Options {
+        std::string dir;                     // folder of prefs.db and backups/; created if missing
+        std::string fileName = "prefs.db";
+        int keepBackups = 3;
+        double backupIntervalSeconds = 300;  // of play, between timed backups
+        double retryIntervalSeconds = 2;     // of play, between retries of failed writes
+        std::string vfs;                     // SQLite VFS name; empty for the default one
+    };
+
+    enum class OpenState {
+        Opened,            // the existing file, intact
+        Created,           // no file and no backup: a new, empty store
+        Restored,          // the file was damaged or missing; a backup was restored
+        ResetAfterDamage,  // the file was damaged and no backup was good: a new store
+        Unavailable,       // nothing could be opened for writing; values live in memory
+    };
+
+    explicit KeyValueStore(std::string dir);
+    explicit KeyValueStore(Options options);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    int64_t getInt(std::string_view key, int64_t fallback = 0) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    bool has(std::string_view key) const;
+    std::vector<std::string> keys() const;
+
+    // True when the change is committed to the file; false when it is kept in memory
+    // for a retry (the game carries on either way).
+    bool setInt(std::string_view key, int64_t value);
+    bool setString(std::string_view key, std::string_view value);
+    bool remove(std::string_view key);
+
+    // Retries changes that could not be written. True when nothing is left unwritten.
+    bool flush();
+    bool allSaved() const { return pending_.empty(); }
+
+    // A consistent copy into backups/. Skipped (true) when nothing changed since the last one.
+    bool backup();
+    // Advances play time: retries failed writes and takes the timed backup when due.
+    void tick(double dtSeconds);
+
+    // Messages for the player (damaged save restored, saving not possible), oldest first.
+    std::optional<std::string> takeNotice();
+    OpenState openState() const { return state_; }
+    bool writable() const { return db_ != nullptr && !readOnly_; }
+
+    std::string path() const;
+    std::string backupDir() const;
+    // Backup files, oldest first.
+    std::vector<std::string> backupFiles() const;
+
+private:
+    using Value = std::variant<int64_t, std::string>;
+    enum class Check { Good, Damaged, Unusable };
+
+    void open();
+    bool reopen();
+    void becomeUnavailable(const std::string& why);
+    Check openExisting();
+    bool createFresh();
+    bool restoreNewestBackup(std::string& restoredFrom);
+    bool moveAside(std::string& movedTo);
+    void loadValues();
+    bool prepare();
+    void closeDb();
+    bool set(std::string_view key, Value value);
+    bool writeOne(const std::string& key, const std::optional<Value>& value);
+    bool writePending();
+    void writeFailed(const char* what);
+    void addNotice(std::string text);
+
+    Options opt_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    bool readOnly_ = false;
+    OpenState state_ = OpenState::Opened;
+    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: removal
+    std::deque<std::string> notices_;
+    bool warnedWriteFailure_ = false;
+    bool changedSinceBackup_ = false;
+    double playTime_ = 0;
+    double lastBackupAt_ = 0;
+    double lastRetryAt_ = 0;
+    double retryInterval_ = 2;
+    bool failing_ = false;
+    std::string lastError_;
+};
+
+}  // namespace engine

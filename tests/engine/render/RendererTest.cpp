@@ -1,0 +1,195 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/Paths.h"
+#include "engine/render/SpritePainters.h"
+#include "support/PixelChecks.h"
+
+namespace {
+
+using engine::Color;
+using engine::RectF;
+using testsupport::hex;
+using testsupport::near;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+        SDL_Init(SDL_INIT_VIDEO);
+        engine::RendererOptions o;
+        o.headless = true;
+        o.windowWidth = 720;
+        o.windowHeight = 1280;
+        ASSERT_TRUE(r.init(o));
+    }
+    void TearDown() override { r.shutdown(); }
+    engine::Renderer r;
+};
+
+const Color kBg = Color::rgb8(10, 20, 30);
+const Color kRed = Color::rgb8(230, 40, 40);
+const Color kGreen = Color::rgb8(40, 200, 80);
+
+TEST_F(RendererTest, CanvasFollowsTheScreenShapeWithinPhoneRange) {
+    struct Case {
+        int w, h, canvasH;
+    };
+    const Case cases[] = {{720, 1280, 1280}, {450, 800, 1280}, {1080, 2340, 1560}, {768, 1024, 960},
+                          {1280, 720, 864} /* landscape: letterboxed at the widest shape */, {100, 1000, 1728}};
+    for (const Case& c : cases) {
+        r.setScreenSize(c.w, c.h);
+        EXPECT_EQ(r.canvasWidth(), 720);
+        EXPECT_EQ(r.canvasHeight(), c.canvasH) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(RendererTest, DrawsRectsRoundedRectsClipsAndGeometryWherePlaced) {
+    r.beginFrame(kBg);
+    r.fillRect(RectF{100, 100, 200, 100}, kRed);
+    r.fillRoundedRect(RectF{400, 100, 200, 100}, 40, kGreen);
+    r.pushClip(RectF{0, 300, 150, 200});
+    r.fillRect(RectF{100, 300, 200, 50}, kRed);
+    r.popClip();
+    std::vector<engine::Vertex2D> tri = {{{100, 600}, kGreen, {0, 0}}, {{300, 600}, kGreen, {0, 0}},
+                                         {{100, 800}, kGreen, {0, 0}}};
+    r.drawGeometry(tri);
+    const glm::vec2 diamond[4] = {{500, 600}, {600, 700}, {500, 800}, {400, 700}};
+    r.drawQuad(diamond, kRed);
+    r.endFrame();
+    engine::Picture p = r.readPixels();
+    r.savePng(testsupport::artifactPath("renderer-shapes.png"));
+
+    struct Probe {
+        int x, y;
+        Color want;
+    };
+    const Probe probes[] = {
+        {150, 150, kRed},   {99, 150, kBg},     {301, 150, kBg},   {150, 99, kBg},  // plain rect edges
+        {500, 150, kGreen}, {402, 102, kBg},    {598, 198, kBg},   {402, 150, kGreen},  // rounded corners empty
+        {140, 320, kRed},   {160, 320, kBg},                                              // cut at the clip
+        {120, 620, kGreen}, {280, 780, kBg},                                              // triangle half
+        {500, 700, kRed},   {410, 610, kBg},                                              // rotated quad
+    };
+    for (const Probe& pr : probes)
+        EXPECT_TRUE(near(p.pixel(pr.x, pr.y), pr.want))
+            << pr.x << "," << pr.y << " is " << hex(p.pixel(pr.x, pr.y)) << " want " << hex(pr.want);
+}
+
+TEST_F(RendererTest, PaintedSpritesAreMadeOnceAndDrawnTinted) {
+    int paints = 0;
+    engine::SpritePainters::add("Test/ring", [&] {
+        ++paints;
+        engine::Picture pic(64, 32);
+        pic.fillRoundedRect(0, 0, 64, 32, 8, engine::Paint::solid(Color::white()));
+        return pic;
+    });
+    const engine::Sprite* s = r.sprite("Test/ring");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 64);
+    EXPECT_EQ(s->height, 32);
+    EXPECT_EQ(r.sprite("Test/ring"), s);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(r.sprite("Test/no-such-sprite"), nullptr);
+
+    r.beginFrame(kBg);
+    r.drawSprite(*s, RectF{10, 10, 128, 64}, kRed);
+    r.drawSprite(*s, RectF{400, 10, -64, 32}, kGreen);  // mirrored
+    engine::Picture p = r.readPixels();
+    EXPECT_TRUE(near(p.pixel(70, 40), kRed)) << hex(p.pixel(70, 40));
+    EXPECT_TRUE(near(p.pixel(11, 11), kBg)) << "rounded corner stays empty";
+    EXPECT_TRUE(near(p.pixel(370, 25), kGreen)) << hex(p.pixel(370, 25));
+    engine::SpritePainters::remove("Test/ring");
+}
+
+TEST_F(RendererTest, UnchangedTextIsNotRasterisedAgain) {
+    engine::TextStyle st;
+    st.size = 32;
+    long before = r.textRasterisations();
+    for (int frame = 0; frame < 5; ++frame) {
+        r.beginFrame(kBg);
+        r.drawText("Score 100", st, RectF{0, 0, 720, 100});
+        st.color = frame % 2 ? kRed : Color::white();  // plain colour changes only tint
+        r.endFrame();
+    }
+    EXPECT_EQ(r.textRasterisations() - before, 1);
+    r.beginFrame(kBg);
+    r.drawText("Score 101", st, RectF{0, 0, 720, 100});
+    st.size = 40;
+    r.drawText("Score 101", st, RectF{0, 0, 720, 100});
+    r.endFrame();
+    EXPECT_EQ(r.textRasterisations() - before, 3);
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsBoxWithRichColourRunsAndOutline) {
+    engine::TextStyle st;
+    st.font = "display";
+    st.size = 64;
+    st.outline = 3;
+    st.hAlign = engine::HAlign::Left;
+    st.vAlign = engine::VAlign::Top;
+    r.beginFrame(kBg);
+    r.drawText("<color=#ff0000>RED</color> WHITE", st, RectF{20, 20, 680, 100});
+    engine::TextStyle ui;
+    ui.size = 28;
+    ui.wrap = true;
+    r.drawText("A long label that has to wrap over several lines inside a narrow box", ui,
+               RectF{20, 200, 300, 300});
+    r.endFrame();
+    r.savePng(testsupport::artifactPath("renderer-text.png"));
+    engine::Picture p = r.readPixels();
+    int red = 0, white = 0, dark = 0;
+    for (int y = 20; y < 120; ++y)
+        for (int x = 20; x < 700; ++x) {
+            Color c = p.pixel(x, y);
+            if (c.r8() > 230 && c.g8() < 30 && c.b8() < 30) ++red;
+            if (c.r8() > 240 && c.g8() > 240 && c.b8() > 240) ++white;
+            if (near(c, st.outlineColor, 4)) ++dark;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(white, 200);
+    EXPECT_GT(dark, 200) << "outline drawn";
+    // Nothing of the wrapped label leaks right of its 300 px box.
+    int outside = 0, inside = 0;
+    for (int y = 200; y < 500; ++y)
+        for (int x = 20; x < 720; ++x)
+            if (!near(p.pixel(x, y), kBg, 20)) (x >= 320 ? outside : inside)++;
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(TextLayoutTest, MeasuresWrapsAndReadsColourTags) {
+    engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+    engine::TextStyle st;
+    st.size = 30;
+    auto one = engine::TextLayout::build("Hello", st);
+    auto two = engine::TextLayout::build("Hello Hello", st);
+    ASSERT_EQ(one.lines.size(), 1u);
+    EXPECT_GT(one.width, 30);
+    EXPECT_GT(two.width, one.width * 1.8f);
+    EXPECT_NEAR(two.height, one.height, 0.5f);
+
+    st.wrap = true;
+    auto wrapped = engine::TextLayout::build("Hello Hello Hello", st, one.width * 1.5f);
+    EXPECT_EQ(wrapped.lines.size(), 3u);
+    EXPECT_GT(wrapped.height, one.height * 2.5f);
+    EXPECT_LE(wrapped.width, one.width * 1.5f);
+    auto lines = engine::TextLayout::build("a\nb\nc", st, 0);
+    EXPECT_EQ(lines.lines.size(), 3u);
+
+    auto rich = engine::TextLayout::build("x <color=#00ff00>green</color> y", st);
+    EXPECT_TRUE(rich.hasColorRuns);
+    ASSERT_EQ(rich.lines[0].runs.size(), 3u);
+    ASSERT_TRUE(rich.lines[0].runs[1].color.has_value());
+    EXPECT_EQ(*rich.lines[0].runs[1].color, Color::rgb8(0, 255, 0));
+    EXPECT_EQ(engine::TextLayout::plain("x <color=#00ff00>green</color> y"), "x green y");
+    EXPECT_EQ(engine::TextLayout::plain("a <b> c"), "a <b> c");  // unknown tags stay text
+
+    auto empty = engine::TextLayout::build("", st);
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, 0);
+}
+
+}  // namespace
