@@ -2,6 +2,7 @@
 
 #include "config/GameConfigMnger.h"
 #include "config/NewShootDefines.h"
+#include "engine/platform/KeyValueStore.h"
 
 namespace {
 ConfigContext& defaultContext() {
@@ -34,12 +35,17 @@ void ConfigContext::playSound(int soundType, bool loop) { playedSounds.emplace_b
 void ConfigContext::stopSound(int soundType) { stoppedSounds.push_back(soundType); }
 
 std::string ConfigContext::getString(const std::string& key, const std::string& def) const {
+    if (store_) return store_->getString(key, def);
     for (auto& [k, v] : strings_)
         if (k == key) return v;
     return def;
 }
 
 void ConfigContext::setString(const std::string& key, const std::string& value) {
+    if (store_) {
+        store_->setString(key, value);
+        return;
+    }
     for (auto& [k, v] : strings_)
         if (k == key) {
             v = value;

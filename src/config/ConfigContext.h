@@ -5,6 +5,10 @@
 
 #include "engine/math/BigInteger.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 // What the configuration code reads from the player record, the shooting-level
 // model, the text table, the sound manager and the store. The owners of those
 // install their own context; the default one keeps plain values (tests set them).
@@ -32,7 +36,9 @@ public:
     virtual void playSound(int soundType, bool loop);
     virtual void stopSound(int soundType);
 
-    // Stored strings (the remote configuration is kept under one key).
+    // Stored strings (the remote configuration is kept under one key): in the store when
+    // one is attached, else in memory.
+    void attachStore(engine::KeyValueStore* store) { store_ = store; }
     virtual std::string getString(const std::string& key, const std::string& def) const;
     virtual void setString(const std::string& key, const std::string& value);
 
@@ -51,5 +57,6 @@ public:
     std::vector<int> stoppedSounds;
 
 private:
+    engine::KeyValueStore* store_ = nullptr;
     std::vector<std::pair<std::string, std::string>> strings_;
 };

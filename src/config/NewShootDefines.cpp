@@ -318,10 +318,10 @@ bool NewShootDefines::parseFromServer(std::string_view jsonResult) {
         engine::Log::error("remote config: not JSON, ignored");
         return false;
     }
-    return parseFromServer(*doc);
+    return applyServerDocument(*doc);
 }
 
-bool NewShootDefines::parseFromServer(const Node& document) {
+bool NewShootDefines::applyServerDocument(const Node& document) {
     if (document.is_null()) return false;
     if (!document.is_object()) {
         engine::Log::error("remote config: not a JSON object, ignored");

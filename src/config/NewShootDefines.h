@@ -116,7 +116,7 @@ public:
     // not a JSON object, or that names an unknown constant or gives a value of the wrong
     // kind, changes nothing, is logged and is not kept. Returns whether it was applied.
     static bool parseFromServer(std::string_view jsonResult);
-    static bool parseFromServer(const engine::Json::Ordered& document);
+    static bool applyServerDocument(const engine::Json::Ordered& document);
     static void loadSavedConfig();
     // type 1: integers, type 2: floats. Applies the whole section or nothing.
     static bool _parseConfig(const engine::Json::Ordered& config, int type);
