@@ -263,6 +263,7 @@ void KeyValueStore::open() {
     switch (openExisting()) {
         case Check::Good:
             state_ = OpenState::Opened;
+            if (writable()) pruneBackups();  // a backup cut short before its pruning
             return;
         case Check::Unusable:
             becomeUnavailable(path() + " cannot be opened (" + lastError_ + ")");
@@ -673,11 +674,15 @@ bool KeyValueStore::backup() {
         return false;
     }
     syncDir(backupDir());
-    files = backupFiles();
-    for (size_t i = 0; i + size_t(std::max(opt_.keepBackups, 1)) < files.size(); ++i) removeFile(files[i]);
+    pruneBackups();
     changedSinceBackup_ = false;
     Log::debug("store: backup written");
     return true;
+}
+
+void KeyValueStore::pruneBackups() {
+    auto files = backupFiles();
+    for (size_t i = 0; i + size_t(std::max(opt_.keepBackups, 1)) < files.size(); ++i) removeFile(files[i]);
 }
 
 void KeyValueStore::tick(double dtSeconds) {

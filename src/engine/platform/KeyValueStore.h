@@ -112,6 +112,7 @@ private:
     bool createFresh();
     bool restoreNewestBackup(std::string& restoredFrom);
     bool moveAside(std::string& movedTo);
+    void pruneBackups();
     void loadValues();
     bool prepare();
     void closeDb();

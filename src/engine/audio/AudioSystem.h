@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+struct AudioOptions {
+    // Players are made once; none is created or destroyed later.
+    int players = 16;
+    // Where clips live; empty means Paths::asset("Audios").
+    std::string folder;
+    // SDL's dummy and disk drivers are no real device: the silent backend is used
+    // unless this is set (tests drive the mixer through the dummy driver).
+    bool mixerOnDummyDriver = false;
+};
+
+// The sound device, a fixed pool of players and a cache of clips loaded from
+// WAV or OGG files. Without a usable device everything keeps working silently
+// with the same clip lengths and playing states.
+class AudioSystem {
+public:
+    explicit AudioSystem(AudioOptions options = {});
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    bool silent() const { return !mixerOpen_; }
+
+    // The clip "<folder>/<name>.wav" (or .ogg), loaded once; null when there is
+    // none, and that too is remembered.
+    std::shared_ptr<AudioClip> clip(const std::string& name);
+
+    int playerCount() const { return int(players_.size()); }
+    AudioSource& player(int index) { return *players_.at(std::size_t(index)); }
+
+    // Advances every playing clip; players whose clip ended stop.
+    void update(double dt);
+
+    // Whether the mixer itself is sounding a player's channel (false when silent).
+    bool channelSounding(int index) const;
+
+private:
+    friend class AudioSource;
+    AudioOptions options_;
+    bool sdlAudio_ = false;
+    bool mixerOpen_ = false;
+    std::vector<std::unique_ptr<AudioSource>> players_;
+    std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace engine
