@@ -3,6 +3,7 @@
 #include "config/GameConfigMnger.h"
 #include "config/NewShootDefines.h"
 #include "engine/platform/KeyValueStore.h"
+#include "frame/GameText.h"
 
 namespace {
 ConfigContext& defaultContext() {
@@ -29,6 +30,8 @@ int ConfigContext::getFoodGemPrice(int foodType, int) const {
 }
 
 float ConfigContext::getNowShootRewardRatio() const { return GameConfigMnger::shootRewardConfig[0][1]; }
+
+std::string ConfigContext::getText(const std::string& key) const { return GameText::getText(key); }
 
 void ConfigContext::playSound(int soundType, bool loop) { playedSounds.emplace_back(soundType, loop); }
 

@@ -30,8 +30,8 @@ public:
     virtual void setSpecialBottleNum(int n) { SpecialBottleNum = n; }
     virtual void setRoundPrefaId(int id) { roundPrefaId = id; }
 
-    // Localised text; the default shows the key itself.
-    virtual std::string getText(const std::string& key) const { return key; }
+    // Localised text from the text table.
+    virtual std::string getText(const std::string& key) const;
     // Sounds by kind number; the default plays nothing.
     virtual void playSound(int soundType, bool loop);
     virtual void stopSound(int soundType);

@@ -6,7 +6,7 @@
 #include "config/NewShootDefines.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Paths.h"
+#include "frame/ResourceManager.h"
 
 const engine::BigInteger GameConfigMnger::rewardOfOne = 500;
 
@@ -308,10 +308,9 @@ const std::array<std::array<int, 2>, 16> GameConfigMnger::autoDropConfig = {{
 
 bool GameConfigMnger::loadLevelTargets() {
     shootLevelTarget = {};
-    const std::string path = engine::Paths::asset("Json/levels.json");
-    auto doc = engine::Json::readFile(path);
+    auto doc = engine::Json::parse(ResourceManager::_Instance().LoadJson("Json/levels"));
     if (!doc || !doc->is_array()) {
-        engine::Log::error("levels: cannot read " + path + " as a JSON array");
+        engine::Log::error("levels: cannot read Json/levels as a JSON array");
         return false;
     }
     int level = 0;

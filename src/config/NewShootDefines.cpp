@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <variant>
 
 #include "config/ConfigContext.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Paths.h"
+#include "frame/ResourceManager.h"
 #include "engine/platform/Random.h"
 
 using Node = engine::Json::Ordered;
@@ -178,18 +179,16 @@ void NewShootDefines::reset() {
 
 bool NewShootDefines::initConfigs() {
     if (m_isInitConfig) return true;
-    const std::string levelPath = engine::Paths::asset("Json/newLevelConfig.json");
-    const std::string bossPath = engine::Paths::asset("Json/levelBossConfig.json");
-    auto level = engine::Json::readFile(levelPath);
-    if (!level) {
-        engine::Log::error("cannot read " + levelPath);
-        return false;
-    }
-    auto boss = engine::Json::readFile(bossPath);
-    if (!boss) {
-        engine::Log::error("cannot read " + bossPath);
-        return false;
-    }
+    auto read = [](const char* name) -> std::optional<Node> {
+        const std::string text = ResourceManager::_Instance().LoadJson(std::string("Json/") + name);
+        auto doc = engine::Json::parse(text);
+        if (!doc || !doc->is_object()) engine::Log::error(std::string("cannot read Json/") + name + " as a JSON object");
+        return doc && doc->is_object() ? doc : std::nullopt;
+    };
+    auto level = read("newLevelConfig");
+    if (!level) return false;
+    auto boss = read("levelBossConfig");
+    if (!boss) return false;
     return initFromDocuments(*level, *boss);
 }
 

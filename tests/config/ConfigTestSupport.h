@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
+#include "frame/ResourceManager.h"
 
 namespace configtest {
 
@@ -45,10 +46,13 @@ protected:
         ConfigContext::install(&ctx);
         engine::Random::setMasterSeed(1234);
         engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+        ResourceManager::_Instance().clearCache();
     }
     void TearDown() override {
         ConfigContext::install(nullptr);
         NewShootDefines::reset();
+        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+        ResourceManager::_Instance().clearCache();
     }
     void loadShipped() { ASSERT_TRUE(NewShootDefines::initConfigs()); }
     static engine::Json::Ordered json(const std::string& text) {

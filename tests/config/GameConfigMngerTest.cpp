@@ -99,9 +99,9 @@ TEST_F(GameConfigMngerTest, TimedLevelTargetsFromADamagedFile) {
     EXPECT_EQ(log.count("levels: level"), 3);
 
     std::ofstream(dir.file("Json/levels.json")) << "{ not json";
+    ResourceManager::_Instance().clearCache();
     EXPECT_FALSE(GameConfigMnger::loadLevelTargets());
     EXPECT_TRUE(GameConfigMnger::shootLevelTarget.empty());
-    engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
 }
 
 }  // namespace

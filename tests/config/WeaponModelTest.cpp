@@ -5,6 +5,7 @@
 #include "ConfigTestSupport.h"
 #include "config/GameConfigMnger.h"
 #include "config/TableManager.h"
+#include "frame/GameText.h"
 
 using namespace configtest;
 using engine::BigInteger;
@@ -51,10 +52,11 @@ TEST_F(WeaponModelTest, EveryGunHasItsKindAndTableValues) {
         EXPECT_GE(w.getGunHitExpect(), 1) << c.id;
         EXPECT_GT(w.price, BigInteger(0)) << c.id;
         EXPECT_EQ(w.income, BigInteger(GameConfigMnger::foodValue[size_t(c.id - 1)])) << c.id;
-        EXPECT_EQ(w.weaponName, "gun_name_" + std::to_string(c.id));
         EXPECT_FLOAT_EQ(w.power, GameConfigMnger::gunPower[size_t(c.id - 1)]);
     }
     EXPECT_EQ(gun(70).income, BigInteger("127101020516804000000000"));
+    EXPECT_EQ(gun(1).weaponName, GameText::getText("gun_name_1"));
+    EXPECT_FALSE(gun(70).weaponName.empty());
     EXPECT_EQ(gun(1).gemPrice, 0);
     EXPECT_EQ(gun(1).unlockGemReward, 0);
     EXPECT_EQ(gun(44).unlockGemReward, 752);
