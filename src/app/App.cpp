@@ -8,10 +8,12 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainQueue.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Random.h"
 
 App::App(CommandLine options) : options_(std::move(options)) {}
 
 App::~App() {
+    store_.reset();
     renderer_.shutdown();
     if (sdlStarted_) {
         IMG_Quit();
@@ -32,6 +34,8 @@ bool App::init() {
     sdlStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
     if (!options_.dataDir.empty()) engine::Paths::setDataDir(options_.dataDir);
+    if (options_.seed) engine::Random::setMasterSeed(*options_.seed);
+    store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;
@@ -47,10 +51,7 @@ void App::pollEvents(AppDelegate& delegate) {
                 quitRequested_ = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                if (!inBackground_) {
-                    inBackground_ = true;
-                    delegate.onBackground();
-                }
+                if (!inBackground_) enterBackground(delegate);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 if (inBackground_) {
@@ -60,8 +61,7 @@ void App::pollEvents(AppDelegate& delegate) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !inBackground_) {
-                    inBackground_ = true;
-                    delegate.onBackground();
+                    enterBackground(delegate);
                 } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
                            inBackground_) {
@@ -74,6 +74,17 @@ void App::pollEvents(AppDelegate& delegate) {
         }
         delegate.handleEvent(e);
     }
+}
+
+void App::enterBackground(AppDelegate& delegate) {
+    inBackground_ = true;
+    delegate.onBackground();
+    store_->backup();  // the game may not come back from the background
+}
+
+void App::step(AppDelegate& delegate) {
+    delegate.fixedUpdate(kStep);
+    store_->tick(kStep);
 }
 
 int App::run(AppDelegate& delegate) {
@@ -91,14 +102,14 @@ int App::run(AppDelegate& delegate) {
         engine::MainQueue::main().pump();  // results of background work, on this thread
 
         if (headless) {
-            delegate.fixedUpdate(kStep);
+            step(delegate);
         } else {
             Uint64 now = SDL_GetPerformanceCounter();
             float frameTime = std::min(float((now - last) / freq), kMaxFrameTime);
             last = now;
             accumulator += frameTime;
             while (accumulator >= kStep) {
-                delegate.fixedUpdate(kStep);
+                step(delegate);
                 accumulator -= kStep;
             }
         }
@@ -116,5 +127,6 @@ int App::run(AppDelegate& delegate) {
 
     if (!options_.screenshot.empty() && !renderer_.savePng(options_.screenshot)) return 1;
     delegate.onQuit();
+    store_->backup();
     return delegate.exitCode();
 }

@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Renderer.h"
 
 // The window loop: fixed 60 Hz updates, rendering as the display allows, and
@@ -20,6 +21,8 @@ public:
     int run(AppDelegate& delegate);
 
     engine::Renderer& renderer() { return renderer_; }
+    // The player's saved values in the data folder; open from start() on.
+    engine::KeyValueStore& store() { return *store_; }
     const CommandLine& options() const { return options_; }
     long frameCount() const { return frames_; }
     void requestQuit() { quitRequested_ = true; }
@@ -27,9 +30,12 @@ public:
 private:
     bool init();
     void pollEvents(AppDelegate& delegate);
+    void step(AppDelegate& delegate);
+    void enterBackground(AppDelegate& delegate);
 
     CommandLine options_;
     engine::Renderer renderer_;
+    std::unique_ptr<engine::KeyValueStore> store_;
     bool sdlStarted_ = false;
     bool quitRequested_ = false;
     bool inBackground_ = false;

@@ -144,6 +144,10 @@ void finish(Clip& c, bool loopable) {
         c.at(i) = float(kCeiling * std::tanh(v / kCeiling));
     }
     if (loopable) return;
+    // Trailing near-silence would only keep a player of the fixed pool busy.
+    std::size_t end = c.size();
+    while (end > kRate / 20 && std::abs(c.at(end - 1)) < 0.003f) --end;
+    c.truncate(std::min(c.size(), end + kRate / 100));
     std::size_t fadeIn = std::min<std::size_t>(c.size(), 32), fadeOut = std::min<std::size_t>(c.size(), kRate / 100);
     for (std::size_t i = 0; i < fadeIn; ++i) c.at(i) *= float(i) / fadeIn;
     for (std::size_t i = 0; i < fadeOut; ++i) c.at(c.size() - 1 - i) *= float(i) / fadeOut;

@@ -79,6 +79,7 @@ public:
     void add(std::size_t i, double v) {
         if (i < s_.size()) s_[i] += float(v);
     }
+    void truncate(std::size_t n) { s_.resize(std::min(n, s_.size())); }
     std::size_t index(double t) const { return std::size_t(std::max(0.0, t) * kRate); }
 
 private:

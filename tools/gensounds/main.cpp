@@ -310,8 +310,8 @@ Clip make(int n) {
             s.thumpDecay = 0.09;
             s.thumpGain = 0.9;
             s.tailLp = 500;
-            s.tailDecay = 0.17;
-            s.tailGain = 0.45;
+            s.tailDecay = 0.2;
+            s.tailGain = 4.0;
             s.seed = 110;
             shot(c, s);
             click(c, 0.4, 1800, 0.25);  // the pump
@@ -353,7 +353,7 @@ Clip make(int n) {
             s.thumpF0 = 240;
             s.thumpDecay = 0.035;
             shot(c, s);
-            echo(c, 0.13, 0.42, 1800);
+            echo(c, 0.11, 0.6, 6000);
             return c;
         }
         case 16: {  // SHOOT_ASSAULT_RIFLE: a three-round burst
@@ -414,8 +414,8 @@ Clip make(int n) {
             s.thumpDecay = 0.13;
             s.thumpGain = 1.0;
             s.tailLp = 350;
-            s.tailDecay = 0.16;
-            s.tailGain = 0.5;
+            s.tailDecay = 0.18;
+            s.tailGain = 4.0;
             s.seed = 200;
             shot(c, s);
             return c;

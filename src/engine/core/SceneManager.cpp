@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -31,6 +32,21 @@ Scene* SceneManager::CreateScene(const std::string& name) {
     }
     scenes_.push_back(std::make_unique<Scene>(name));
     return scenes_.back().get();
+}
+
+Scene* SceneManager::LoadSceneAdditive(const std::string& name, const std::string& prefabPath) {
+    if (IsSceneLoaded(name)) {
+        Log::error("SceneManager: scene '" + name + "' is already loaded");
+        return nullptr;
+    }
+    auto prefab = Prefab::Load(prefabPath);
+    if (!prefab) {
+        Log::error("SceneManager: scene '" + name + "' not loaded: prefab '" + prefabPath + "' failed");
+        return nullptr;
+    }
+    Scene* scene = CreateScene(name);
+    scene->AddRoot(prefab->InstantiateDetached());
+    return scene;
 }
 
 bool SceneManager::UnloadScene(const std::string& name, std::function<void()> done) {

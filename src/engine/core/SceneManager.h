@@ -27,6 +27,9 @@ public:
 
     // An empty scene on top of the loaded ones. Fails (null, logged) if the name is loaded.
     Scene* CreateScene(const std::string& name);
+    // A scene whose single root is an instance of the prefab at prefabPath
+    // (woken before this returns). Null (logged) when the prefab fails.
+    Scene* LoadSceneAdditive(const std::string& name, const std::string& prefabPath);
     // Deactivates every object at once (OnDisable), destroys them at the end of
     // the frame (OnDestroy), then calls done. The main scene cannot be unloaded.
     bool UnloadScene(const std::string& name, std::function<void()> done = {});

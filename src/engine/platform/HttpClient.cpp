@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 
@@ -45,6 +46,15 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 }  // namespace
+
+HttpOptions HttpOptions::fromSettings(const Settings& settings) {
+    HttpOptions o;
+    int64_t timeout = settings.getInt(Settings::kHttpTimeoutSeconds, Settings::kDefaultHttpTimeoutSeconds);
+    int64_t limit = settings.getInt(Settings::kHttpBodyLimitBytes, Settings::kDefaultHttpBodyLimitBytes);
+    if (timeout > 0 && timeout <= 600) o.timeoutSeconds = double(timeout);
+    if (limit > 0) o.maxBodyBytes = std::size_t(limit);
+    return o;
+}
 
 struct HttpClient::Core {
     std::mutex mutex;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Settings;
+
 struct HttpOptions {
     // Whole exchange, connect included.
     double timeoutSeconds = 10.0;
@@ -16,6 +18,9 @@ struct HttpOptions {
     std::size_t maxBodyBytes = 1024 * 1024;
     // PEM file of trusted authorities; empty means the system's store.
     std::string caBundle;
+
+    // The limits from settings (http_timeout_seconds, http_body_limit_bytes); bad values keep the defaults.
+    static HttpOptions fromSettings(const Settings& settings);
 };
 
 struct HttpResult {

@@ -142,10 +142,10 @@ void TweenBase::setOwner(std::weak_ptr<void> owner) const {
     auto& h = m_->hot(i);
     if (empty) {
         h.flags &= ~TweenManager::kHasOwner;
-        m_->cold(i).owner.reset();
+        m_->owner(i).reset();
         return;
     }
-    m_->cold(i).owner = std::move(owner);
+    m_->owner(i) = std::move(owner);
     h.flags |= TweenManager::kHasOwner;
 }
 

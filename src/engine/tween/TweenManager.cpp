@@ -70,6 +70,7 @@ uint32_t TweenManager::allocate() {
         if (size_ == hotChunks_.size() * kChunk) {
             hotChunks_.push_back(std::make_unique<Hot[]>(kChunk));
             coldChunks_.push_back(std::make_unique<Cold[]>(kChunk));
+            ownerChunks_.push_back(std::make_unique<std::weak_ptr<void>[]>(kChunk));
         }
         i = size_++;
     }
@@ -114,7 +115,7 @@ bool TweenManager::valid(uint32_t i, uint32_t gen) const {
 
 bool TweenManager::guardOk(const Guard& g) const { return valid(g.index, g.gen) && cold(g.index).epoch == g.epoch; }
 
-bool TweenManager::ownerGone(uint32_t i) const { return (hot(i).flags & kHasOwner) && cold(i).owner.expired(); }
+bool TweenManager::ownerGone(uint32_t i) const { return (hot(i).flags & kHasOwner) && owner(i).expired(); }
 
 bool TweenManager::resolve(const TweenBase& h, uint32_t& i) const {
     if (h.m_ != this || !valid(h.index_, h.gen_)) return false;
@@ -149,10 +150,10 @@ void TweenManager::freeNode(uint32_t i) {
     auto onStep = std::move(c.onStepComplete);
     auto onComplete = std::move(c.onComplete);
     auto seq = std::move(c.seq);
-    auto owner = std::move(c.owner);
+    auto ownerHandle = std::move(owner(i));
     c.getter = nullptr;
     c.onUpdate = c.onStepComplete = c.onComplete = nullptr;
-    c.owner.reset();
+    owner(i).reset();
     c.target = nullptr;
     c.parent = kNone;
     c.end = glm::vec4(0);
@@ -178,31 +179,41 @@ void TweenManager::update(float dt) {
     Scope scope(*this);
     updating_ = true;
     const uint32_t n = size_;
-    for (uint32_t i = 0; i < n; ++i) {
-        Hot& h = hot(i);
-        if ((h.flags & kRunMask) != kAlive) continue;
-        if ((h.flags & kHasOwner) && cold(i).owner.expired()) {
-            killNode(i);
-            continue;
-        }
-        const float step = dt * h.timeScale;
-        if (!(step > 0)) continue;
-        // The common case: a started single-loop tween in mid-flight with no per-frame callback.
-        if ((h.flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone) &&
-            h.loops == 1) {
-            const float p = h.position + step;
-            if (p + kEps < h.duration) {
-                h.position = p;
-                if (h.mode == Mode::Float) {
-                    const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
-                    *static_cast<float*>(h.ctx) = h.start.x + h.change.x * e;
-                } else {
-                    applyValue(i);
-                }
+    // Chunks never move, so a chunk pointer stays good while callbacks add more.
+    for (uint32_t base = 0; base < n; base += kChunk) {
+        Hot* const chunk = hotChunks_[base >> kChunkBits].get();
+        const uint32_t count = std::min(kChunk, n - base);
+        for (uint32_t j = 0; j < count; ++j) {
+            Hot& h = chunk[j];
+            const uint32_t flags = h.flags;
+            if ((flags & kRunMask) != kAlive) continue;
+            const uint32_t i = base + j;
+            if ((flags & kHasOwner) && owner(i).expired()) {
+                killNode(i);
                 continue;
             }
+            const float step = dt * h.timeScale;
+            if (!(step > 0)) continue;
+            // The common case: a started single-loop tween in mid-flight with no per-frame callback.
+            if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone) &&
+                h.loops == 1) {
+                const float p = h.position + step;
+                if (p + kEps < h.duration) {
+                    h.position = p;
+                    if (h.mode == Mode::Float) {
+                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
+                        *static_cast<float*>(h.ctx) = h.start.x + h.change.x * e;
+                    } else if (h.mode == Mode::Linear) {
+                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
+                        h.apply(h.ctx, h.start + h.change * e);  // inside this update's Scope
+                    } else {
+                        applyValue(i);
+                    }
+                    continue;
+                }
+            }
+            updateNode(i, step);
         }
-        updateNode(i, step);
     }
     updating_ = false;
     for (uint32_t f : fresh_) hot(f).flags &= ~kFresh;

@@ -139,7 +139,6 @@ private:
         uint32_t gen = 1;
         uint32_t epoch = 0;  // bumped by kill and restart: stops work already under way
         const void* target = nullptr;
-        std::weak_ptr<void> owner;
         std::function<glm::vec4()> getter;
         uint32_t parent = kNone;  // the sequence holding it
         Callback onUpdate, onStepComplete, onComplete;
@@ -155,6 +154,9 @@ private:
     Hot& hot(uint32_t i) { return hotChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
     const Hot& hot(uint32_t i) const { return hotChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
     Cold& cold(uint32_t i) { return coldChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    // Owners sit in their own compact array: checked every frame, unlike the rest of Cold.
+    std::weak_ptr<void>& owner(uint32_t i) { return ownerChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    const std::weak_ptr<void>& owner(uint32_t i) const { return ownerChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
     const Cold& cold(uint32_t i) const { return coldChunks_[i >> kChunkBits][i & (kChunk - 1)]; }
 
     // Keeps slots alive while user code runs; frees killed ones when the outermost call ends.
@@ -224,6 +226,7 @@ private:
 
     std::vector<std::unique_ptr<Hot[]>> hotChunks_;
     std::vector<std::unique_ptr<Cold[]>> coldChunks_;
+    std::vector<std::unique_ptr<std::weak_ptr<void>[]>> ownerChunks_;
     uint32_t size_ = 0;
     std::vector<uint32_t> freeList_;
     std::vector<uint32_t> pendingFree_;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/Settings.h"
 #include "support/TestHttpsServer.h"
 
 namespace {
@@ -228,6 +229,23 @@ TEST_F(HttpClientTest, DropsTheCallbackOfAnOwnerThatIsGone) {
     }
     EXPECT_EQ(client.pending(), 0u);
     EXPECT_EQ(called, 0);
+}
+
+TEST(HttpClientSettingsTest, LimitsComeFromSettingsAndBadValuesKeepTheDefaults) {
+    engine::Settings settings;
+    auto defaults = HttpOptions::fromSettings(settings);
+    EXPECT_EQ(defaults.timeoutSeconds, 10.0);
+    EXPECT_EQ(defaults.maxBodyBytes, 1024u * 1024u);
+    settings.set(engine::Settings::kHttpTimeoutSeconds, "3");
+    settings.set(engine::Settings::kHttpBodyLimitBytes, "5000");
+    auto set = HttpOptions::fromSettings(settings);
+    EXPECT_EQ(set.timeoutSeconds, 3.0);
+    EXPECT_EQ(set.maxBodyBytes, 5000u);
+    settings.set(engine::Settings::kHttpTimeoutSeconds, "-1");
+    settings.set(engine::Settings::kHttpBodyLimitBytes, "lots");
+    auto bad = HttpOptions::fromSettings(settings);
+    EXPECT_EQ(bad.timeoutSeconds, 10.0);
+    EXPECT_EQ(bad.maxBodyBytes, 1024u * 1024u);
 }
 
 TEST(HttpClientUrlTest, LogLinesLeaveOutQueries) {

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/BigInteger.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+// What the configuration code reads from the player record, the shooting-level
+// model, the text table, the sound manager and the store. The owners of those
+// install their own context; the default one keeps plain values (tests set them).
+class ConfigContext {
+public:
+    virtual ~ConfigContext() = default;
+
+    // Player record.
+    virtual int maxUnlock() const { return m_maxUnlock; }
+    virtual int challengeLevel() const { return m_challengeLevel; }
+    // Current money price of a gun level; timeNow -1 means the purchases so far.
+    virtual engine::BigInteger getPreferenceNowPrice(int gunType, int timeNow) const;
+    virtual int getFoodGemPrice(int foodType, int timeNow) const;
+    virtual float getNowShootRewardRatio() const;
+
+    // Shooting-level model.
+    virtual int level() const { return mLevel; }
+    virtual std::vector<int>& expectList() { return mExpectList; }
+    virtual void setSpecialBottleNum(int n) { SpecialBottleNum = n; }
+    virtual void setRoundPrefaId(int id) { roundPrefaId = id; }
+
+    // Localised text from the text table.
+    virtual std::string getText(const std::string& key) const;
+    // Sounds by kind number; the default plays nothing.
+    virtual void playSound(int soundType, bool loop);
+    virtual void stopSound(int soundType);
+
+    // Stored strings (the remote configuration is kept under one key): in the store when
+    // one is attached, else in memory.
+    void attachStore(engine::KeyValueStore* store) { store_ = store; }
+    virtual std::string getString(const std::string& key, const std::string& def) const;
+    virtual void setString(const std::string& key, const std::string& value);
+
+    static ConfigContext& get();
+    // nullptr restores the default context.
+    static void install(ConfigContext* ctx);
+
+    // Plain state of the default context.
+    int m_maxUnlock = 1;
+    int m_challengeLevel = 1;
+    int mLevel = 1;
+    std::vector<int> mExpectList;
+    int SpecialBottleNum = 0;
+    int roundPrefaId = 0;
+    std::vector<std::pair<int, bool>> playedSounds;
+    std::vector<int> stoppedSounds;
+
+private:
+    engine::KeyValueStore* store_ = nullptr;
+    std::vector<std::pair<std::string, std::string>> strings_;
+};

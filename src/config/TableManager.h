@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "player/WeaponModel.h"
+
+// Owns one WeaponModel per gun level; records live as long as the program.
+class TableManager {
+public:
+    static TableManager& Instance();
+
+    void Init();
+    void AddWeapon(int id);
+    // nullptr (and a log line) for an id that is not in the table.
+    WeaponModel* GetWeapon(int id);
+    static WeaponModel* GetWeaponV2(int id);
+    static std::string GetWeaponPath(int id);
+    static std::string GetWeaponBigPath(int id);
+
+    std::map<int, std::unique_ptr<WeaponModel>> weaponModelDic;
+};

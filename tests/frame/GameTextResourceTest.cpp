@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/platform/Json.h"
+#include "engine/platform/Paths.h"
+#include "frame/GameText.h"
+#include "frame/LogCapture.h"
+#include "frame/ResourceManager.h"
+
+namespace {
+
+class AssetsDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = engine::Paths::assetsDir();
+        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+    }
+    void TearDown() override { engine::Paths::setAssetsDir(old_); }
+    std::string old_;
+};
+
+using GameTextTest = AssetsDir;
+using ResourceManagerTest = AssetsDir;
+
+TEST_F(GameTextTest, KnownKeyReturnsItsTextAndMissingKeyLogsEveryTime) {
+    GameText text;
+    text.loadFromText(R"({"EN": {"main_range": "Shooting Range"}, "FR": {"main_range": "Stand de tir"}})");
+    EXPECT_EQ(text.languageCount(), 2);
+    LogCapture log;
+    EXPECT_EQ(text.getTextInline("main_range"), "Shooting Range");
+    EXPECT_EQ(text.getTextInline("main_range"), "Shooting Range");
+    EXPECT_EQ(text.getTextInline("nope"), "");
+    EXPECT_EQ(text.getTextInline("nope"), "");
+    EXPECT_EQ(log.count("!!Invalid string index:nope"), 2);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(text.isEn());
+}
+
+TEST_F(GameTextTest, PackagedTableHasEveryKeyTheCodeAsksFor) {
+    const std::set<std::string> keys = {
+        "DailyGiftpage_today_left", "EnergyGetPage_tip", "FoodShopPage_gem_not_enough", "FoodShopPage_getfree_gun",
+        "FoodShopPage_money_not_enough", "New_shoot_round", "OfflineRewardPage_tip", "RevivePage_x_tip",
+        "ShootGemTargetReachPage_score", "ShootGemTargetReachPage_targetScore", "ShootGemTargetReachPage_thisScore",
+        "ShootingLevelPage_finish_all", "ShootingLevelPage_level_title", "ShootingLevelPage_please_fire",
+        "ShootingLevelPage_target", "ShootingLevelRelivePage_second", "ShootingLevelResultPage_next_reward",
+        "ShootingLevelResultPage_tip2", "ShootingLevelResultPage_title", "ShootingLevelResultPage_title_fail",
+        "SpeedUpPage_title", "StartPage_doubleset_level_tip", "StartPage_doubleset_shoot_tip", "StartPage_less5_tip",
+        "StartPage_shootLevel_tip", "StartPage_shoot_tip", "StartPage_speedup", "earnings", "featuresUI_speeduping",
+        "guide_tap_to_close", "main_level", "main_level2", "main_range", "main_range_unlock", "main_ui_double",
+        "main_ui_target", "new_level_flash_tip", "new_level_iron_tip", "new_level_smoke_tip", "new_level_x_tip3",
+        "new_shoot_tip", "new_shoot_tip2", "newl_level_second_short", "nl_guide_time", "result_fail_match_gun",
+        "result_title_fail", "shootLevelPage_no_energy", "sub_badge_circle", "supplyBoxOpenPage_gunNum",
+        "txt_startPage_food_max_food", "txt_startPage_moneyspeed", "txt_startPage_no_idle_disk",
+        "txt_startPage_recycle_food", "txt_today_no_ad", "new_level_x_tip", "new_level_x_tip2",
+        "txt_tutorialPage_new_shoot", "txt_tutorialPage_new_buy1", "txt_tutorialPage_new_merge",
+        "txt_tutorialPage_new_show", "txt_tutorialPage_new_shoot2", "txt_tutorialPage_new_buy2",
+        "txt_tutorialPage_speedup", "txt_tutorialPage_supplybox", "ShootingRangePage_guide_fire",
+        "ShootingResultPage_guide"};
+    auto doc = engine::Json::readFile(std::string(ZORV_ASSET_DIR) + "/Json/text.json");
+    ASSERT_TRUE(doc.has_value());
+    const auto& en = (*doc)["EN"];
+    std::set<std::string> names;
+    for (const auto& k : keys) {
+        ASSERT_TRUE(en.contains(k)) << k;
+        EXPECT_FALSE(en[k].get<std::string>().empty()) << k;
+    }
+    for (int i = 1; i <= 70; ++i) {
+        std::string k = "gun_name_" + std::to_string(i);
+        ASSERT_TRUE(en.contains(k)) << k;
+        names.insert(en[k].get<std::string>());
+    }
+    EXPECT_EQ(names.size(), 70u) << "every gun has its own name";
+    GameText fromPackage;
+    EXPECT_EQ(fromPackage.getTextInline("main_range"), en["main_range"].get<std::string>());
+}
+
+TEST_F(ResourceManagerTest, CachesByPathAndGivesNullForMissingPaths) {
+    ResourceManager rm;
+    auto a = rm.LoadText("Json/text");
+    ASSERT_NE(a, nullptr);
+    auto b = rm.LoadText("Json/text");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(rm.packageReads(), 1);
+    EXPECT_FALSE(rm.LoadJson("Json/text").empty());
+    EXPECT_EQ(rm.packageReads(), 1);
+
+    LogCapture log;
+    EXPECT_EQ(rm.LoadText("Json/no_such_file"), nullptr);
+    EXPECT_EQ(log.count("请检查路径:Json/no_such_file"), 1);
+    EXPECT_EQ(rm.LoadText("../outside"), nullptr);
+    EXPECT_FALSE(rm.isCached("Json/no_such_file"));
+}
+
+struct OtherKind : Resource {
+    static std::shared_ptr<Resource> loadResource(const std::string&) { return std::make_shared<OtherKind>(); }
+};
+
+TEST_F(ResourceManagerTest, APathCachedAsOneKindIsNullAsAnother) {
+    ResourceManager rm;
+    ASSERT_NE(rm.LoadText("Json/text"), nullptr);
+    EXPECT_EQ(rm.Load<OtherKind>("Json/text"), nullptr);
+    ASSERT_NE(rm.Load<OtherKind>("Virtual/thing"), nullptr);
+    EXPECT_EQ(rm.LoadText("Virtual/thing"), nullptr);
+    EXPECT_EQ(rm.packageReads(), 2);
+}
+
+}  // namespace
