@@ -164,8 +164,12 @@ Gun rifle(int g, float t) {
         p.push_back(rect(44, 20, 26, 7, Role::MetalDark, 2));  // carry handle
         p.push_back(inner(rect(48, 22, 18, 3, Role::Hole, 1)));
     }
-    if (t > 0.7f) p.push_back(rect(bEnd - 2, 30, 7, 9, Role::MetalDark, 1.5f));  // muzzle brake
-    for (int i = 0; i < 2 + d / 2; ++i) p.push_back(inner(rect(84 + i * 6, 33, 3.5f, 4, Role::Hole, 1)));
+    if (t > 0.7f) {  // muzzle brake or flash hider, alternating by level
+        if (g % 2) p.push_back(rect(bEnd - 2, 30, 7, 9, Role::MetalDark, 1.5f));
+        else p.push_back(poly({{bEnd - 2, 31}, {bEnd + 7, 28}, {bEnd + 7, 41}, {bEnd - 2, 38}}, Role::MetalDark));
+    }
+    if (g % 3 == 1) p.push_back(rect(84, 40, 10, 6, Role::MetalDark, 1.5f));  // fore grip stub
+    for (int i = 0; i < 2 + g % 3; ++i) p.push_back(inner(rect(83 + i * 5.5f, 33, 3, 4, Role::Hole, 1)));
     p.push_back(inner(rect(32, 34, 46, 2.5f, Role::Accent, 1)));
     for (int i = 0; i < d; ++i) p.push_back(detail(circle(34 + i * 7.0f, 40, 1.2f, Role::Light)));
     gun.grip = {41, 54};
@@ -226,8 +230,8 @@ Gun sniper(int g, float t) {
     auto& p = gun.parts;
     p.push_back(poly({{2, 32}, {36, 31}, {36, 44}, {22, 52}, {2, 52}}, Role::BodyDark));  // stock
     p.push_back(inner(poly({{8, 37}, {30, 36}, {30, 42}, {20, 47}, {8, 47}}, Role::Hole)));  // thumbhole
-    p.push_back(poly({{96, 38}, {99, 38}, {94, 64}, {91, 64}}, Role::MetalDark));  // bipod
-    p.push_back(poly({{101, 38}, {104, 38}, {110, 64}, {107, 64}}, Role::MetalDark));
+    p.push_back(poly({{95, 38}, {100, 38}, {95, 64}, {90, 64}}, Role::MetalDark));  // bipod
+    p.push_back(poly({{100, 38}, {105, 38}, {111, 64}, {106, 64}}, Role::MetalDark));
     p.push_back(poly({{40, 43}, {49, 43}, {46, 60}, {37, 60}}, Role::Grip));
     p.push_back(rect(56, 42, 9, 10, Role::MetalDark, 1));  // small magazine
     p.push_back(rect(36, 31, 42, 12, Role::Body, 2.5f));  // receiver
@@ -383,7 +387,7 @@ Frame frameFor(const Gun& gun, int level, bool big) {
     const float fill = 0.80f + 0.20f * float(level - 1) / 69.0f;
     float s = std::min((kSmallW - 2 * margin) / (x1 - x0), (kSmallH - 2 * margin) / (y1 - y0)) * fill;
     float ox = (kSmallW - (x1 - x0) * s) * 0.5f - x0 * s;
-    float oy = (kSmallH - (y1 - y0) * s) * 0.5f - y0 * s + 2.0f;  // a little low, clear of the badge
+    float oy = (kSmallH - (y1 - y0) * s) * 0.5f - y0 * s;
     const float k = big ? kBigScale : 1.0f;
     return {s * k, ox * k, oy * k};
 }

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (table) {
         for (int g = 1; g <= 70; ++g) {
             auto h = gunart::imageHead(g);
-            std::printf("    {%.2ff, %.0ff, %.0ff, %.0ff},  // %d\n", h[0], h[1], h[2], h[3], g);
+            std::printf("    {%.2ff, %.1ff, %.1ff, %.1ff},  // %d\n", h[0], h[1], h[2], h[3], g);
         }
         return 0;
     }
