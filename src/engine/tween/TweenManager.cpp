@@ -175,7 +175,7 @@ void TweenManager::flushFrees() {
 // ---------------------------------------------------------------- stepping
 
 void TweenManager::update(float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || updating_) return;  // a callback stepping the manager again is ignored
     Scope scope(*this);
     updating_ = true;
     const uint32_t n = size_;

@@ -280,4 +280,18 @@ Tween To(Getter&& getter, Setter&& setter, const T& end, float duration) {
     return TweenManager::Current().To<T>(std::forward<Getter>(getter), std::forward<Setter>(setter), end, duration);
 }
 
+// The usual form for a shortcut on an object: found by Kill(target), ended
+// silently when the owner expires.
+//   Tween DOFade(Image& img, float to, float d) {
+//       return engine::To<float>(&img, img.gameObject().lifetime(),
+//                                [p = &img] { return p->color().a; },
+//                                [p = &img](float a) { p->setAlpha(a); }, to, d);
+//   }
+template <class T, class Getter, class Setter>
+Tween To(const void* target, const Lifetime& owner, Getter&& getter, Setter&& setter, const T& end, float duration) {
+    return To<T>(std::forward<Getter>(getter), std::forward<Setter>(setter), end, duration)
+        .SetTarget(target)
+        .SetOwner(owner);
+}
+
 }  // namespace engine
