@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "services/ZorvStatistics.h"
 
 using engine::BigInteger;
 
@@ -85,12 +87,17 @@ std::string ZorvUtils::getSimplePriceString(int32_t number) {
     return std::to_string(number / 1000) + "k";
 }
 
+namespace {
+template <class F>
+std::string floatText(F number) {
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, number);
+    return std::string(buf, res.ptr);
+}
+}  // namespace
+
 std::string ZorvUtils::getSimplePriceString(float number) {
-    if (number < 1000.0f) {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, number);
-        return std::string(buf, res.ptr);
-    }
+    if (number < 1000.0f) return floatText(number);
     return std::to_string(std::llround(static_cast<double>(number) / 1000.0)) + "k";
 }
 
@@ -168,4 +175,76 @@ int32_t ZorvUtils::GetNowTimeS() {
 int32_t ZorvUtils::GetNowDay() {
     const int64_t s = GetNowTimeS();
     return static_cast<int32_t>(s >= 0 ? s / 86400 : -((-s + 86399) / 86400));
+}
+
+namespace {
+ZorvUtils::CustomEventSink& customSink() {
+    static ZorvUtils::CustomEventSink sink;
+    return sink;
+}
+std::function<bool()>& newPlayerQuery() {
+    static std::function<bool()> q;
+    return q;
+}
+bool playerIsNew() { return newPlayerQuery() && newPlayerQuery()(); }
+
+void customEvent(const std::string& name, const std::map<std::string, std::string>* params) {
+    if (customSink()) customSink()(name, params);
+    else engine::Log::debug("custom event " + name);
+}
+}  // namespace
+
+void ZorvUtils::setCustomEventSink(CustomEventSink sink) { customSink() = std::move(sink); }
+void ZorvUtils::setNewPlayerQuery(std::function<bool()> query) { newPlayerQuery() = std::move(query); }
+
+std::string ZorvUtils::anyToText(const std::any& v) {
+    if (auto* p = std::any_cast<std::string>(&v)) return *p;
+    if (auto* p = std::any_cast<const char*>(&v)) return *p ? *p : "";
+    if (auto* p = std::any_cast<int>(&v)) return std::to_string(*p);
+    if (auto* p = std::any_cast<int64_t>(&v)) return std::to_string(*p);
+    if (auto* p = std::any_cast<bool>(&v)) return *p ? "True" : "False";
+    if (auto* p = std::any_cast<float>(&v)) return floatText(*p);
+    if (auto* p = std::any_cast<double>(&v)) return floatText(*p);
+    if (auto* p = std::any_cast<BigInteger>(&v)) return p->toString();
+    return "";
+}
+
+void ZorvUtils::StatCustomEvent(const std::string& eventName, const std::map<std::string, std::any>* dic) {
+    if (!dic) {
+        customEvent(eventName, nullptr);
+        return;
+    }
+    std::map<std::string, std::string> texts;
+    for (const auto& [k, v] : *dic) texts[k] = anyToText(v);
+    customEvent(eventName, &texts);
+}
+
+void ZorvUtils::StatCustomEvent_tryWatchVideo(const std::string& watchPoint, bool isFake) {
+    if (playerIsNew() || isFake) return;
+    const std::map<std::string, std::any> params{{"position", watchPoint}};
+    StatCustomEvent("观看视频广告-开始", &params);
+    ZorvStatistics::logEvent("video", "videostep", 0, "videotype", watchPoint);
+}
+
+void ZorvUtils::StatCustomEvent_completeWatchVideo(const std::string& watchPoint, bool isFake) {
+    if (playerIsNew() || isFake) return;
+    const std::map<std::string, std::any> params{{"position", watchPoint}};
+    StatCustomEvent("观看视频广告-完成", &params);
+    ZorvStatistics::logEvent("video", "videostep", 1, "videotype", watchPoint);
+}
+
+void ZorvUtils::StatCustomEvent_errorWatchVideo(const std::string& watchPoint, const std::string& errorType) {
+    const std::map<std::string, std::any> params{{"position", watchPoint}};
+    StatCustomEvent("观看视频广告-失败", &params);
+    ZorvStatistics::Properties p = ZorvStatistics::Properties::object();
+    p["videostep"] = 2;
+    p["videotype"] = watchPoint;
+    p["errortype"] = errorType;
+    ZorvStatistics::logEvent("video", p);
+}
+
+void ZorvUtils::StatCustomEvent_interstitialAd(const std::string& showType) {
+    ZorvStatistics::logEvent("InsertAD", "Adtype", showType);
+    const std::map<std::string, std::any> params{{"position", showType}};
+    StatCustomEvent("显示插屏", &params);
 }

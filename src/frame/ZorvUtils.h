@@ -1,5 +1,8 @@
 #pragma once
+#include <any>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <glm/vec2.hpp>
 #include <string>
 #include <utility>
@@ -75,6 +78,21 @@ public:
     // midnight UTC).
     static int32_t GetNowDay();
     static int32_t GetNowTimeS();
+
+    // Analytics wrappers. StatCustomEvent turns each value into text and hands the event to
+    // the custom-event sink (the ad facade); the video wrappers also log "video" and skip new
+    // players and fake videos (the error wrapper skips nobody).
+    using CustomEventSink = std::function<void(const std::string&, const std::map<std::string, std::string>*)>;
+    static void setCustomEventSink(CustomEventSink sink);
+    // Whether the player counts as new; unset means not new.
+    static void setNewPlayerQuery(std::function<bool()> query);
+    static void StatCustomEvent(const std::string& eventName, const std::map<std::string, std::any>* dic);
+    static void StatCustomEvent_tryWatchVideo(const std::string& watchPoint, bool isFake);
+    static void StatCustomEvent_completeWatchVideo(const std::string& watchPoint, bool isFake);
+    static void StatCustomEvent_errorWatchVideo(const std::string& watchPoint, const std::string& errorType);
+    static void StatCustomEvent_interstitialAd(const std::string& showType);
+    // Text of a value: integers, floats, booleans, text, BigInteger; "" for others.
+    static std::string anyToText(const std::any& v);
 
 private:
     // Uniform in [0, n) from the shuffle stream; 0 for n <= 0.

@@ -1,0 +1,52 @@
+#pragma once
+#include <fstream>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/platform/Log.h"
+
+// An optional log file under <data folder>/StreamingAssets/Log, named after the start
+// time. Which lines reach it depends on the switches given to LogStart; errors are
+// always written.
+class WriteLog {
+public:
+    // The one writer.
+    static WriteLog& console();
+
+    void LogStart(bool WarningDisplay, bool LogDisplay, bool AllDisplay, bool LogData);
+    // A line from the caller, tagged with its function.
+    static void Log(const std::string& _log, std::source_location where = std::source_location::current());
+    // The log hook: one entry per accepted line.
+    void LogCallback(std::string_view condition, std::string_view stackTrace, engine::LogLevel type);
+    void close();
+
+    bool isOpen() const { return FileWriter.is_open(); }
+    const std::string& fileInfo() const { return fileInfo_; }
+    // "M/d/yyyy h:mm:ss AM" in local time.
+    static std::string nowText();
+
+    static inline bool _WarningDisplay = false;
+    static inline bool _LogDisplay = false;
+    static inline bool _AllDisplay = false;
+    static inline bool _LogData = false;
+    static inline bool IsIDE = false;
+
+private:
+    void writeEntry(std::string_view tag, std::string_view text);
+
+    std::fstream FileWriter;
+    std::string fileInfo_;
+    std::string NowTime;
+    int hookId_ = 0;
+};
+
+// Starts the log file on its first frame (only errors reach it); closes it when destroyed.
+class logWriter : public engine::Component {
+    ZORV_COMPONENT(logWriter)
+public:
+    void Start() override;
+    void OnDestroy() override;
+};
