@@ -6,12 +6,22 @@
 #include <filesystem>
 
 #include "engine/audio/AudioFile.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
+namespace {
+AudioSystem* g_current = nullptr;
+}
+
+AudioSystem* AudioSystem::current() { return g_current; }
+
 AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
+    if (g_current) Log::warn("audio: a second audio system replaces the first as current");
+    g_current = this;
     if (options_.folder.empty()) options_.folder = Paths::asset("Audios");
     if (options_.players < 1) options_.players = 1;
     for (int i = 0; i < options_.players; ++i) players_.push_back(std::unique_ptr<AudioSource>(new AudioSource(this, i)));
@@ -37,6 +47,8 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
 }
 
 AudioSystem::~AudioSystem() {
+    if (engine_ && Engine::current() == engine_) engine_->removeSystem(systemId_);
+    if (g_current == this) g_current = nullptr;
     for (auto& p : players_) p->stop();
     clips_.clear();
     if (mixerOpen_) Mix_CloseAudio();
@@ -82,6 +94,12 @@ std::shared_ptr<AudioClip> AudioSystem::clip(const std::string& name) {
 void AudioSystem::update(double dt) {
     if (dt <= 0) return;
     for (auto& p : players_) p->advance(dt);
+}
+
+void AudioSystem::attachTo(Engine& engine) {
+    if (engine_ && Engine::current() == engine_) engine_->removeSystem(systemId_);
+    engine_ = &engine;
+    systemId_ = engine.addSystem(Engine::Phase::PreUpdate, [this](float) { update(Time::unscaledDeltaTime()); });
 }
 
 bool AudioSystem::channelSounding(int index) const {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct AudioOptions {
     // Players are made once; none is created or destroyed later.
     int players = 16;
@@ -21,9 +23,12 @@ struct AudioOptions {
 
 // The sound device, a fixed pool of players and a cache of clips loaded from
 // WAV or OGG files. Without a usable device everything keeps working silently
-// with the same clip lengths and playing states.
+// with the same clip lengths and playing states. One exists at a time.
 class AudioSystem {
 public:
+    // Null when none exists.
+    static AudioSystem* current();
+
     explicit AudioSystem(AudioOptions options = {});
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -38,8 +43,10 @@ public:
     int playerCount() const { return int(players_.size()); }
     AudioSource& player(int index) { return *players_.at(std::size_t(index)); }
 
-    // Advances every playing clip; players whose clip ended stop.
+    // Advances every playing clip by real (unscaled) seconds; players whose clip ended stop.
     void update(double dt);
+    // Calls update with the unscaled frame time at the start of each of the engine's frames.
+    void attachTo(Engine& engine);
 
     // Whether the mixer itself is sounding a player's channel (false when silent).
     bool channelSounding(int index) const;
@@ -51,6 +58,8 @@ private:
     bool mixerOpen_ = false;
     std::vector<std::unique_ptr<AudioSource>> players_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+    Engine* engine_ = nullptr;
+    int systemId_ = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ RectTransform* Transform::asRect() { return isRect_ ? static_cast<RectTransform*
 const RectTransform* Transform::asRect() const { return isRect_ ? static_cast<const RectTransform*>(this) : nullptr; }
 
 void Transform::invalidate() {
+    ++changeStamp_;
     if (dirty_) return;  // a dirty node's whole subtree is dirty already
     dirty_ = true;
     for (auto& c : owner_->children_) c->transform_->invalidate();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -70,6 +71,10 @@ public:
     static glm::quat eulerToQuat(const glm::vec3& degrees);
     static glm::vec3 quatToEuler(const glm::quat& q);
 
+    // Rises whenever any transform starts differing from its cached world matrix, so
+    // systems holding world-space copies (colliders) can tell that nothing moved.
+    static uint64_t changeStamp() { return changeStamp_; }
+
 protected:
     // Marks this transform and everything below as needing recomputation.
     void invalidate();
@@ -85,6 +90,7 @@ protected:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    static inline uint64_t changeStamp_ = 0;
 
 private:
     friend class GameObject;

@@ -32,6 +32,9 @@ constexpr const char* kNoticeMissingRestored =
 constexpr const char* kNoticeReset =
     "Your saved progress was damaged and no backup of it could be read, so a new game was started. "
     "The damaged file was kept in the game's data folder.";
+constexpr const char* kNoticeInUse =
+    "The game is already running with this save, so progress made in this window won't be saved. "
+    "Close the other copy and start again to keep playing.";
 constexpr const char* kNoticeCannotSave =
     "Your progress can't be saved right now: the device may be full or its storage read-only. "
     "The game keeps running and keeps trying to save.";
@@ -268,6 +271,9 @@ void KeyValueStore::open() {
         case Check::Unusable:
             becomeUnavailable(path() + " cannot be opened (" + lastError_ + ")");
             return;
+        case Check::Busy:
+            becomeInUseElsewhere();
+            return;
         case Check::Damaged:
             break;
     }
@@ -298,6 +304,12 @@ KeyValueStore::Check KeyValueStore::openExisting() {
     closeDb();
     Connection c;
     int rc = openConnection(path(), SQLITE_OPEN_READWRITE, opt_.vfs, c);
+    if (rc == SQLITE_OK && sqlite3_db_readonly(c.db, "main") == 0) {
+        // The running game owns its save: no lock calls per change, and a second copy of
+        // the game cannot write over it. Set before the first read, so the WAL index
+        // lives in memory and no -shm file is needed.
+        exec(c.db, "PRAGMA locking_mode=EXCLUSIVE");
+    }
     if (rc != SQLITE_OK) {
         lastError_ = errorText(c.db, rc);
         if (isDamage(rc)) return Check::Damaged;
@@ -305,6 +317,7 @@ KeyValueStore::Check KeyValueStore::openExisting() {
         rc = openConnection(path(), SQLITE_OPEN_READONLY, opt_.vfs, c);
     }
     if (rc == SQLITE_OK) rc = checkIntegrity(c.db, lastError_);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return Check::Busy;
     if (rc != SQLITE_OK && !isDamage(rc)) {
         // A read-only folder cannot hold the WAL's side files; read the main file as it is.
         lastError_ = errorText(c.db, rc);
@@ -479,7 +492,23 @@ void KeyValueStore::becomeUnavailable(const std::string& why) {
         loadValues();
         std::swap(db_, c.db);
     }
-    writeFailed(why.c_str());
+    writeFailed("saving is not possible");
+}
+
+void KeyValueStore::becomeInUseElsewhere() {
+    closeDb();
+    state_ = OpenState::InUseElsewhere;
+    Log::warn("store: " + path() + " is held by another running copy of the game; this one will not write");
+    // What the other copy last checkpointed; good enough to show, never written back.
+    Connection c;
+    std::string ignored;
+    if (openConnection(immutableUri(path()), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, opt_.vfs, c) == SQLITE_OK &&
+        checkIntegrity(c.db, ignored) == SQLITE_OK) {
+        std::swap(db_, c.db);
+        loadValues();
+        std::swap(db_, c.db);
+    }
+    addNotice(kNoticeInUse);
 }
 
 bool KeyValueStore::reopen() {
@@ -588,6 +617,7 @@ bool KeyValueStore::writeOne(const std::string& key, const std::optional<Value>&
 
 bool KeyValueStore::writePending() {
     if (pending_.empty()) return true;
+    if (state_ == OpenState::InUseElsewhere) return false;
     if (!writable() && !reopen()) return false;
     if (pending_.empty()) return true;
     bool ok = exec(db_, "BEGIN IMMEDIATE");

@@ -45,6 +45,10 @@ namespace engine {
 // (text is never guessed at as a number). Values of other SQLite types written by hand
 // (REAL, BLOB) read as their text.
 //
+// The running game holds its file exclusively (no lock calls per change). A second
+// copy of the game started on the same folder shows the saved values but never writes,
+// so it cannot overwrite the progress of the first; its player is told.
+//
 // One thread only (the game's main thread).
 class KeyValueStore {
 public:
@@ -63,6 +67,7 @@ public:
         Restored,          // the file was damaged or missing; a backup was restored
         ResetAfterDamage,  // the file was damaged and no backup was good: a new store
         Unavailable,       // nothing could be opened for writing; values live in memory
+        InUseElsewhere,    // another running copy of the game holds the file: this one never writes
     };
 
     explicit KeyValueStore(std::string dir);
@@ -103,11 +108,12 @@ public:
 
 private:
     using Value = std::variant<int64_t, std::string>;
-    enum class Check { Good, Damaged, Unusable };
+    enum class Check { Good, Damaged, Unusable, Busy };
 
     void open();
     bool reopen();
     void becomeUnavailable(const std::string& why);
+    void becomeInUseElsewhere();
     Check openExisting();
     bool createFresh();
     bool restoreNewestBackup(std::string& restoredFrom);

@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Time.h"
 #include "support/SoundFiles.h"
 
 namespace {
@@ -160,6 +162,26 @@ TEST_F(AudioSystemTest, TheMixerPlaysPausesAndStopsChannelsWithTheSameTiming) {
     EXPECT_TRUE(audio.channelSounding(1));
     b.stop();
     EXPECT_FALSE(audio.channelSounding(1));
+}
+
+TEST_F(AudioSystemTest, AttachedToTheEngineClipsEndOnRealTimeWhateverTheTimeScale) {
+    ASSERT_TRUE(testsupport::writeTestWav(file("pop.wav"), 0.5, 44100, 1, 16));
+    engine::Engine engine;
+    {
+        AudioSystem audio(options(1));
+        EXPECT_EQ(AudioSystem::current(), &audio);
+        audio.attachTo(engine);
+        engine::Time::setTimeScale(4.0f);  // a sped-up game does not speed up a sound device
+        auto& p = audio.player(0);
+        p.setClip(audio.clip("pop"));
+        p.play();
+        for (int i = 0; i < 29; ++i) engine.tick(1.0f / 60);
+        EXPECT_TRUE(p.isPlaying());
+        for (int i = 0; i < 2; ++i) engine.tick(1.0f / 60);
+        EXPECT_FALSE(p.isPlaying());
+    }
+    EXPECT_EQ(AudioSystem::current(), nullptr);
+    engine.tick(1.0f / 60);  // the detached system is gone from the frame
 }
 
 TEST_F(AudioSystemTest, TheBuiltSoundEffectsLoadWithTheirLengths) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -40,6 +41,11 @@ TEST(HapticsTest, ForwardsDurationsAndSwallowsFailures) {
 }
 
 TEST(HapticsTest, WithoutADeviceSdlRumbleIsANoOp) {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+        int devices = SDL_NumHaptics();
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        if (devices > 0) GTEST_SKIP() << "this machine has a haptic device";
+    }
     engine::SdlHaptics sdl;
     EXPECT_FALSE(sdl.vibrate(15));  // headless machines have no rumble device
     EXPECT_FALSE(sdl.vibrate(400));

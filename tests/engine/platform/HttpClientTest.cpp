@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,7 +32,11 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    void SetUp() override { ASSERT_FALSE(certs_.dir.empty()) << "could not make test certificates"; }
+    void SetUp() override {
+        ASSERT_FALSE(certs_.dir.empty()) << "could not make test certificates";
+        // the local server must be reached directly, whatever proxy the machine uses
+        for (const char* v : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+    }
 
     HttpOptions options(double timeout = 5.0, std::size_t cap = 1024 * 1024) const {
         HttpOptions o;
@@ -221,6 +226,8 @@ TEST_F(HttpClientTest, DropsTheCallbackOfAnOwnerThatIsGone) {
     int called = 0;
     auto owner = std::make_shared<int>(0);
     client.get(server.url("/ok"), [&](const HttpResult&) { ++called; }, std::weak_ptr<void>(owner));
+    std::weak_ptr<void> alreadyGone = std::make_shared<int>(1);
+    client.get(server.url("/ok"), [&](const HttpResult&) { ++called; }, alreadyGone);
     owner.reset();
     auto deadline = Clock::now() + std::chrono::seconds(5);
     while (client.pending() > 0 && Clock::now() < deadline) {

@@ -101,7 +101,7 @@ TEST(KeyValueStoreCrashTest, EveryReportedValueSurvivesSigkillAtRandomMoments) {
     auto send = [&](char c) { ASSERT_EQ(::write(cmd[1], &c, 1), 1); };
 
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> killAfterMicros(0, 20000);
+    std::uniform_int_distribution<int> killAfterMicros(0, 15000);
     int64_t lastReported = 0;
     int roundsWithReports = 0;
     char buf[4096];
@@ -136,6 +136,13 @@ TEST(KeyValueStoreCrashTest, EveryReportedValueSurvivesSigkillAtRandomMoments) {
         reportedThisRound = 0;
         marker = 0;
         send('S');
+        // Odd rounds count from the first report, so however slow the machine, half the
+        // kills land while values are being written; even rounds also hit the opening.
+        if (round % 2 == 1) {
+            while (reportedThisRound == 0 && marker == 0 && readSome(5000)) {
+            }
+            ASSERT_GT(reportedThisRound, 0) << "round " << round << ": the writer never reported";
+        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros(rng));
         while (std::chrono::steady_clock::now() < deadline) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -174,7 +181,7 @@ TEST(KeyValueStoreCrashTest, EveryReportedValueSurvivesSigkillAtRandomMoments) {
     std::printf("crash test: %d of 200 kills landed while writing; last value %lld\n", roundsWithReports,
                 static_cast<long long>(lastReported));
     // The kills must have landed while values were being written, not only before.
-    EXPECT_GT(roundsWithReports, 60);
+    EXPECT_GE(roundsWithReports, 100);
     EXPECT_GT(lastReported, 500);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A plain connection, as the sqlite3 shell would open the file.
+// What a crash right now would leave: a copy of the file and its WAL, opened with a
+// plain connection as the sqlite3 shell would. (The running store holds its file
+// exclusively, so the copy is also how a test looks at it while it is open.)
 struct Raw {
-    explicit Raw(const std::string& path, int flags = SQLITE_OPEN_READONLY) {
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), SQLITE_OK) << path;
+    explicit Raw(const std::string& path) {
+        fs::copy_file(path, copy.file("db"));
+        if (fs::exists(path + "-wal")) fs::copy_file(path + "-wal", copy.file("db-wal"));
+        EXPECT_EQ(sqlite3_open_v2(copy.file("db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << path;
     }
     ~Raw() { sqlite3_close_v2(db); }
     std::string one(const std::string& sql) {
@@ -41,6 +46,7 @@ struct Raw {
         sqlite3_finalize(st);
         return out;
     }
+    TempDir copy{"raw"};
     sqlite3* db = nullptr;
 };
 
@@ -145,13 +151,12 @@ TEST(KeyValueStoreTest, RemoveAndTypeChangesPersist) {
 TEST(KeyValueStoreTest, EverySetIsCommittedBeforeItReturns) {
     TempDir dir("kv");
     KeyValueStore s(dir.str());
-    Raw raw(s.path());  // a second reader while the store stays open
     for (int i = 1; i <= 20; ++i) {
         ASSERT_TRUE(s.setInt("coins", i));
-        ASSERT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), std::to_string(i));
+        ASSERT_EQ(Raw(s.path()).one("SELECT value FROM prefs WHERE key = 'coins'"), std::to_string(i));
     }
     ASSERT_TRUE(s.remove("coins"));
-    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), "<none>");
+    EXPECT_EQ(Raw(s.path()).one("SELECT value FROM prefs WHERE key = 'coins'"), "<none>");
     EXPECT_TRUE(s.allSaved());
 }
 
@@ -265,8 +270,7 @@ TEST(KeyValueStoreTest, DamagedBackupsAreSkippedAndAMissingFileIsRestored) {
             ASSERT_TRUE(s.backup());
         }
     }
-    KeyValueStore probe(dir.str());
-    auto backups = probe.backupFiles();
+    auto backups = KeyValueStore(dir.str()).backupFiles();
     ASSERT_EQ(backups.size(), 3u);
     damage(backups[2], Damage::ZeroedPages);
     damage(dir.file("prefs.db"), Damage::GarbageHeader);
@@ -284,6 +288,29 @@ TEST(KeyValueStoreTest, DamagedBackupsAreSkippedAndAMissingFileIsRestored) {
     auto notice = s.takeNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("could not be found"), std::string::npos) << *notice;
+}
+
+TEST(KeyValueStoreTest, ASecondRunningCopyNeverWritesOverTheFirst) {
+    TempDir dir("kv");
+    auto first = std::make_unique<KeyValueStore>(dir.str());
+    first->setInt("coins", 5);
+    {
+        KeyValueStore second(dir.str());
+        EXPECT_EQ(second.openState(), KeyValueStore::OpenState::InUseElsewhere);
+        auto notice = second.takeNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("already running"), std::string::npos) << *notice;
+        EXPECT_FALSE(second.setInt("coins", 1));
+        EXPECT_EQ(second.getInt("coins"), 1);  // this window still plays
+        second.tick(600);
+        EXPECT_FALSE(second.backup());
+        first->setInt("coins", 6);
+    }
+    first.reset();
+    KeyValueStore again(dir.str());
+    EXPECT_EQ(again.openState(), KeyValueStore::OpenState::Opened);
+    EXPECT_EQ(again.getInt("coins"), 6);
+    EXPECT_FALSE(again.takeNotice());
 }
 
 class KeyValueStoreFaultTest : public ::testing::Test {

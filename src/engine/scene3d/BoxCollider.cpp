@@ -1,0 +1,31 @@
+#include "engine/scene3d/BoxCollider.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/scene3d/Intersection.h"
+
+namespace engine {
+
+std::optional<float> BoxCollider::intersect(const Ray& ray) const {
+    if (degenerate_) return std::nullopt;
+    return intersectRayBoxInverse(ray, inverseWorld_, center, size);
+}
+
+void BoxCollider::refresh() {
+    const glm::mat4& world = transform().localToWorldMatrix();
+    degenerate_ = std::abs(glm::determinant(glm::mat3(world))) < 1e-12f;
+    if (!degenerate_) inverseWorld_ = glm::inverse(world);
+    glm::vec3 half = glm::abs(size) * 0.5f;
+    boundsMin_ = glm::vec3(std::numeric_limits<float>::infinity());
+    boundsMax_ = -boundsMin_;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner = center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                              i & 4 ? half.z : -half.z);
+        glm::vec3 p = glm::vec3(world * glm::vec4(corner, 1.0f));
+        boundsMin_ = glm::min(boundsMin_, p);
+        boundsMax_ = glm::max(boundsMax_, p);
+    }
+}
+
+}  // namespace engine

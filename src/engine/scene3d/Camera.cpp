@@ -1,0 +1,48 @@
+#include "engine/scene3d/Camera.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& cameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+void Camera::OnEnable() { cameras().push_back(this); }
+void Camera::OnDisable() { std::erase(cameras(), this); }
+
+const std::vector<Camera*>& Camera::allCameras() { return cameras(); }
+
+Camera* Camera::main() {
+    for (Camera* c : cameras())
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return cameras().empty() ? nullptr : cameras().front();
+}
+
+CameraView Camera::view() const {
+    CameraView v;
+    const Transform& t = transform();
+    v.position = t.position();
+    v.rotation = t.rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    float w = float(Renderer::kCanvasWidth), h = float(Renderer::kCanvasHeight);
+    if (Renderer* r = Renderer::current()) {
+        w = float(r->canvasWidth());
+        h = float(r->canvasHeight());
+    }
+    v.viewport = {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+    return v;
+}
+
+glm::vec3 Camera::forward() const { return transform().forward(); }
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/scene3d/Light.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+std::vector<Light*>& lights() {
+    static std::vector<Light*> all;
+    return all;
+}
+Color& ambientColor() {
+    static Color c{0.45f, 0.47f, 0.55f, 1.0f};
+    return c;
+}
+}  // namespace
+
+void Light::OnEnable() { lights().push_back(this); }
+void Light::OnDisable() { std::erase(lights(), this); }
+
+Color Light::ambient() { return ambientColor(); }
+void Light::setAmbient(Color c) { ambientColor() = c; }
+
+SceneLighting Light::lightingFor(const Scene* scene) {
+    SceneLighting s;
+    s.ambient = ambientColor();
+    s.lightEnabled = false;
+    for (Light* l : lights()) {
+        if (scene && l->gameObject().scene() != scene) continue;
+        s.lightEnabled = true;
+        s.lightDirection = l->transform().forward();
+        s.lightColor = l->color;
+        s.lightIntensity = l->intensity;
+        break;
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/scene3d/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Picture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpritePainters.h"
+#include "engine/scene3d/RenderQueue3D.h"
+
+namespace engine {
+
+namespace {
+std::vector<ParticleSystem*>& registry() {
+    static std::vector<ParticleSystem*> all;
+    return all;
+}
+
+constexpr const char* kDefaultSprite = "Generated/particle_soft";
+
+// A soft white disc for particles that name no sprite.
+Picture paintSoftDisc() {
+    Picture pic(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = (x + 0.5f - 16) / 16, dy = (y + 0.5f - 16) / 16;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pic.setPixel(x, y, Color(1, 1, 1, std::min(1.0f, 2.0f * a * a * (3 - 2 * a))));
+        }
+    return pic;
+}
+
+const Sprite* particleSprite(Renderer& r, const std::string& path) {
+    static const bool registered = [] {
+        SpritePainters::add(kDefaultSprite, paintSoftDisc);
+        return true;
+    }();
+    (void)registered;
+    if (!path.empty()) {
+        if (const Sprite* s = r.sprite(path)) return s;
+    }
+    return r.sprite(kDefaultSprite);
+}
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::all() { return registry(); }
+
+void ParticleSystem::Awake() {
+    if (sim_.settings.playOnAwake) sim_.restart();
+}
+
+void ParticleSystem::OnEnable() { registry().push_back(this); }
+void ParticleSystem::OnDisable() { std::erase(registry(), this); }
+
+void ParticleSystem::Update(float dt) { sim_.step(dt, transform().localToWorldMatrix()); }
+
+bool ParticleSystem::inUiSpace() const { return gameObject().rectTransform() != nullptr; }
+
+float ParticleSystem::EffectLength(const GameObject& root) {
+    float longest = 0;
+    for (const ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) {
+        if (!p->emissionEnabled()) continue;
+        float l = p->length();
+        if (l < 0) return -1;
+        longest = std::max(longest, l);
+    }
+    return longest;
+}
+
+void ParticleSystem::RestartAll(GameObject& root) {
+    for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->Restart();
+}
+
+void ParticleSystem::StopAll(GameObject& root, bool clear) {
+    for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->Stop(clear);
+}
+
+void ParticleSystem::submit3D(Renderer& renderer, RenderQueue3D& queue) const {
+    if (sim_.particles().empty()) return;
+    const Sprite* sprite = particleSprite(renderer, this->sprite);
+    const glm::mat4& emitter = transform().localToWorldMatrix();
+    const bool local = !sim_.settings.worldSpace;
+    RenderQueue3D::BillboardDraw b;
+    b.texture = sprite ? sprite->texture : nullptr;
+    b.depthBias = depthBias;
+    for (const Particle& p : sim_.particles()) {
+        b.center = local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;
+        float s = sim_.sizeOf(p);
+        b.size = {s, s};
+        b.rollDegrees = p.rotation;
+        b.color = sim_.colorOf(p);
+        queue.submitBillboard(b);
+    }
+}
+
+void ParticleSystem::drawUI(Renderer& renderer, const glm::mat4& worldToCanvas) const {
+    if (sim_.particles().empty()) return;
+    const Sprite* sprite = particleSprite(renderer, this->sprite);
+    const glm::mat4& emitter = transform().localToWorldMatrix();
+    const bool local = !sim_.settings.worldSpace;
+    float unit = glm::length(glm::vec3(worldToCanvas[0]));  // canvas pixels per UI unit
+    for (const Particle& p : sim_.particles()) {
+        glm::vec3 world = local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;
+        glm::vec2 c = glm::vec2(worldToCanvas * glm::vec4(world, 1));
+        float half = sim_.sizeOf(p) * unit * 0.5f;
+        float r = glm::radians(p.rotation);
+        // Canvas y points down: an anticlockwise turn goes the other way on screen.
+        glm::vec2 ax(std::cos(r) * half, -std::sin(r) * half), ay(std::sin(r) * half, std::cos(r) * half);
+        glm::vec2 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+        renderer.drawQuad(corners, sim_.colorOf(p), sprite);
+    }
+}
+
+}  // namespace engine

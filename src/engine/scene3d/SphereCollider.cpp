@@ -1,0 +1,23 @@
+#include "engine/scene3d/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/scene3d/Intersection.h"
+
+namespace engine {
+
+std::optional<float> SphereCollider::intersect(const Ray& ray) const {
+    return intersectRaySphere(ray, worldCenter_, worldRadius_);
+}
+
+void SphereCollider::refresh() {
+    worldCenter_ = transform().TransformPoint(center);
+    glm::vec3 s = glm::abs(transform().lossyScale());
+    worldRadius_ = std::abs(radius) * std::max({s.x, s.y, s.z});
+    boundsMin_ = worldCenter_ - glm::vec3(worldRadius_);
+    boundsMax_ = worldCenter_ + glm::vec3(worldRadius_);
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "config/ContentValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "ConfigTestSupport.h"
+#include "support/TempDir.h"
+
+using namespace configtest;
+using Node = engine::Json::Ordered;
+
+namespace {
+
+class ContentValidatorTest : public ConfigTest {
+protected:
+    void SetUp() override {
+        ConfigTest::SetUp();
+        level = *engine::Json::readFile(std::string(ZORV_ASSET_DIR) + "/Json/newLevelConfig.json");
+        boss = *engine::Json::readFile(std::string(ZORV_ASSET_DIR) + "/Json/levelBossConfig.json");
+        timed = *engine::Json::readFile(std::string(ZORV_ASSET_DIR) + "/Json/levels.json");
+    }
+    static Node& byIdx(Node& section, int idx) {
+        for (auto& e : section)
+            if (e.value("idx", -1) == idx) return e;
+        throw std::runtime_error("no idx " + std::to_string(idx));
+    }
+    static std::string describe(const std::vector<ContentValidator::Violation>& v) {
+        std::string s;
+        for (auto& x : v) s += x.toString() + "\n";
+        return s;
+    }
+    Node level, boss, timed;
+};
+
+TEST_F(ContentValidatorTest, ShippedContentPasses) {
+    ContentValidator v;
+    auto found = v.validateDir(ZORV_ASSET_DIR);
+    EXPECT_EQ(ContentValidator::errorCount(found), 0) << describe(found);
+    EXPECT_TRUE(found.empty()) << describe(found);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(Node& level, Node& boss, Node& timed)> breakIt;
+    const char* expect;  // part of the violation's text
+    int level;           // the level it names (0: none)
+};
+
+TEST_F(ContentValidatorTest, BrokenContentFailsNamingTheFault) {
+    const BrokenCase cases[] = {
+        {"gun missing", [](Node& l, Node&, Node&) { l["bullentConfig"].erase(l["bullentConfig"].begin() + 33); },
+         "bullentConfig[idx 34]: gun missing", 0},
+        {"hitExpect 0", [](Node& l, Node&, Node&) { byIdx(l["bullentConfig"], 12)["hitExpect"] = 0; },
+         "bullentConfig[idx 12]: hitExpect must be at least 1", 0},
+        {"combo without speed", [](Node& l, Node&, Node&) { byIdx(l["bullentConfig"], 3)["speed"] = 0; },
+         "bullentConfig[idx 3]: combo gun needs speed > 0", 0},
+        {"price not a number", [](Node& l, Node&, Node&) { byIdx(l["bullentConfig"], 9)["price"] = "12k"; },
+         "bullentConfig[idx 9]: price must be a decimal integer string", 0},
+        {"price as a number", [](Node& l, Node&, Node&) { byIdx(l["bullentConfig"], 9)["price"] = 1200; },
+         "bullentConfig[idx 9]: price must be a decimal integer string", 0},
+        {"key missing", [](Node& l, Node&, Node&) { byIdx(l["bullentConfig"], 40).erase("aim"); },
+         "bullentConfig[idx 40]: key \"aim\" missing", 0},
+        {"obstacle on unknown carrier", [](Node& l, Node&, Node&) { byIdx(l["blockConfig"], 5)["position"].push_back(12); },
+         "blockConfig[idx 5]: carrier kind 12 is not in carrierConfig", 0},
+        {"route names a missing point", [](Node& l, Node&, Node&) { l["routeConfig"][0]["pointsId"].push_back(999); },
+         "routeConfig[idx 1]: point 999 does not exist", 0},
+        {"route set names a missing route", [](Node& l, Node&, Node&) { l["routeMusterConfig"][0]["loopRoutesId"].push_back(77); },
+         "routeMusterConfig[idx 1]: loopRoutesId: route 77 does not exist", 0},
+        {"carrier movement no route set allows",
+         [](Node& l, Node&, Node&) {
+             for (auto& m : l["routeMusterConfig"]) m["rotationsId"] = Node::array();
+             byIdx(l["carrierConfig"], 11)["emotion"] = Node::array({5});
+         },
+         "carrierConfig[idx 11]: no route set allows", 0},
+        {"high levels uncovered",
+         [](Node& l, Node&, Node&) {
+             for (auto& t : l["targetConfig"]) t["config"][1] = std::min(t["config"][1].get<int>(), 100);
+         },
+         ": level 176: hit points 101..101 are not covered", 176},
+        {"no level-one target",
+         [](Node& l, Node&, Node&) {
+             for (auto& t : l["targetConfig"]) t["unlock"] = std::max(1, t["unlock"].get<int>());
+         },
+         "no target kind with unlock <= 0", 1},
+        {"zero ratio", [](Node& l, Node&, Node&) { l["levelRatioConfig"].push_back({{"range1", 30}, {"range2", 31}, {"ratio", 0}}); },
+         "levelRatioConfig[30-31]: level 30: ratio must be > 0", 30},
+        {"round without a layout", [](Node&, Node& b, Node&) { b["normalRoundConfig"].erase(b["normalRoundConfig"].begin() + 8); },
+         "normalRoundConfig (round 4): level 35: no layout for this round", 35},
+        {"boss record missing",
+         [](Node&, Node& b, Node&) {
+             auto& list = b["levelBossConfig"];
+             for (auto it = list.begin(); it != list.end(); ++it)
+                 if ((*it)["idx"] == 102) { list.erase(it); break; }
+         },
+         "levelBossConfig[idx 102]: level 102: boss record missing", 102},
+        {"layout id unknown", [](Node&, Node& b, Node&) { b["normalRoundConfig"][0]["prefabIds"].push_back(404); },
+         "layout 404 is not in prefabBossConfig", 1},
+        {"empty group action", [](Node&, Node& b, Node&) { b["prefabBossConfig"][0]["groupAction"] = Node::array({Node::array()}); },
+         "prefabBossConfig[idx 1]: group 1 has no group action", 0},
+        {"empty timed level", [](Node&, Node&, Node& t) { t[41] = Node::array(); },
+         "levels.json: level 42: level 42: must be a non-empty list", 42},
+        {"bad material", [](Node&, Node&, Node& t) { t[9].push_back({12, 1}); },
+         "levels.json: level 10: level 10: material 12 is not 1 to 11", 10},
+        {"too few timed levels", [](Node&, Node&, Node& t) { t.erase(t.begin() + 149); },
+         "has 149 levels, needs 150", 150},
+    };
+    for (const auto& c : cases) {
+        Node l = level, b = boss, t = timed;
+        c.breakIt(l, b, t);
+        ContentValidator v;
+        auto found = v.validate(l, b, t);
+        EXPECT_GT(ContentValidator::errorCount(found), 0) << c.name;
+        bool named = false;
+        for (const auto& x : found) named = named || (x.toString().find(c.expect) != std::string::npos && x.level == c.level);
+        EXPECT_TRUE(named) << c.name << "\n" << describe(found);
+    }
+}
+
+TEST_F(ContentValidatorTest, ProgramExitsWithTheVerdict) {
+    const std::string tool = std::string(ZORV_BINARY_DIR) + "/tools/validate-content";
+    auto run = [&](const std::string& dir, std::string& output) {
+        FILE* p = popen(("'" + tool + "' '" + dir + "' 2>&1").c_str(), "r");
+        EXPECT_NE(p, nullptr);
+        char buf[4096];
+        while (p && fgets(buf, sizeof buf, p)) output += buf;
+        return p ? WEXITSTATUS(pclose(p)) : -1;
+    };
+    std::string good;
+    EXPECT_EQ(run(ZORV_ASSET_DIR, good), 0) << good;
+    EXPECT_NE(good.find("0 error(s)"), std::string::npos) << good;
+
+    testsupport::TempDir dir("content");
+    std::filesystem::create_directories(dir.path() / "Json");
+    byIdx(level["bullentConfig"], 50)["hitExpect"] = 0;
+    std::ofstream(dir.file("Json/newLevelConfig.json")) << level.dump();
+    std::ofstream(dir.file("Json/levelBossConfig.json")) << boss.dump();
+    std::ofstream(dir.file("Json/levels.json")) << "[]";
+    std::string bad;
+    EXPECT_EQ(run(dir.str(), bad), 1) << bad;
+    EXPECT_NE(bad.find("error: newLevelConfig.json: bullentConfig[idx 50]: hitExpect must be at least 1"), std::string::npos) << bad;
+    EXPECT_NE(bad.find("levels.json: (file): level 1: has 0 levels"), std::string::npos) << bad;
+}
+
+}  // namespace
