@@ -30,7 +30,8 @@ struct Transfer {
     bool overCap = false;
     unsigned generation = 0;
     HttpClient::Callback done;
-    std::optional<std::weak_ptr<void>> owner;
+    std::weak_ptr<void> owner;
+    bool hasOwner = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -96,14 +97,15 @@ HttpClient::HttpClient(HttpOptions options, MainQueue& queue)
             }
             auto done = std::move(t->done);
             auto owner = std::move(t->owner);
+            bool hasOwner = t->hasOwner;
             unsigned generation = t->generation;
-            mainQueue->post([weakCore, done = std::move(done), owner = std::move(owner), generation,
+            mainQueue->post([weakCore, done = std::move(done), owner = std::move(owner), hasOwner, generation,
                              result = std::move(result)] {
                 auto alive = weakCore.lock();
                 if (!alive) return;
                 alive->pending.fetch_sub(1);
                 if (alive->generation.load() != generation) return;
-                if (owner && owner->expired()) return;
+                if (hasOwner && owner.expired()) return;
                 if (done) done(result);
             });
         };
@@ -164,12 +166,15 @@ HttpClient::~HttpClient() {
     core_.reset();  // results already posted to the queue see the client gone
 }
 
-void HttpClient::get(const std::string& url, Callback done, std::optional<std::weak_ptr<void>> owner) {
+void HttpClient::get(const std::string& url, Callback done, std::weak_ptr<void> owner) {
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     t->url = url;
     t->cap = options_.maxBodyBytes;
     t->done = std::move(done);
+    // an owner that was given (even one already gone) shares a control block; an empty one does not
+    std::weak_ptr<void> none;
+    t->hasOwner = owner.owner_before(none) || none.owner_before(owner);
     t->owner = std::move(owner);
     t->generation = core_->generation.load();
     CURL* e = t->easy;

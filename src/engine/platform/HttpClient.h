@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/platform/MainQueue.h"
@@ -48,7 +47,7 @@ public:
 
     // Starts a GET. `done` runs on the main thread, unless the client is
     // destroyed or cancelled first, or `owner` (when given) has expired.
-    void get(const std::string& url, Callback done, std::optional<std::weak_ptr<void>> owner = std::nullopt);
+    void get(const std::string& url, Callback done, std::weak_ptr<void> owner = {});
 
     // Drops every request started so far; none of their callbacks will run.
     void cancelAll();

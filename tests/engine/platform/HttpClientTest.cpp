@@ -226,6 +226,8 @@ TEST_F(HttpClientTest, DropsTheCallbackOfAnOwnerThatIsGone) {
     int called = 0;
     auto owner = std::make_shared<int>(0);
     client.get(server.url("/ok"), [&](const HttpResult&) { ++called; }, std::weak_ptr<void>(owner));
+    std::weak_ptr<void> alreadyGone = std::make_shared<int>(1);
+    client.get(server.url("/ok"), [&](const HttpResult&) { ++called; }, alreadyGone);
     owner.reset();
     auto deadline = Clock::now() + std::chrono::seconds(5);
     while (client.pending() > 0 && Clock::now() < deadline) {
