@@ -175,7 +175,7 @@ void TweenManager::flushFrees() {
 // ---------------------------------------------------------------- stepping
 
 void TweenManager::update(float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || updating_) return;  // a callback stepping the manager again is ignored
     Scope scope(*this);
     updating_ = true;
     const uint32_t n = size_;
@@ -194,17 +194,18 @@ void TweenManager::update(float dt) {
             }
             const float step = dt * h.timeScale;
             if (!(step > 0)) continue;
-            // The common case: a started single-loop tween in mid-flight with no per-frame callback.
-            if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone) &&
-                h.loops == 1) {
+            // The common case: a started tween in mid-loop with no per-frame callback.
+            if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone)) {
                 const float p = h.position + step;
                 if (p + kEps < h.duration) {
                     h.position = p;
+                    float t = p / h.duration;
+                    if (h.loopType == LoopType::Yoyo && (h.loop & 1)) t = 1.0f - t;
+                    float e = EvaluateEase(h.ease, t, h.easeA, h.easeB);
+                    if (h.loopType == LoopType::Incremental) e += static_cast<float>(h.loop);
                     if (h.mode == Mode::Float) {
-                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
                         *static_cast<float*>(h.ctx) = h.start.x + h.change.x * e;
                     } else if (h.mode == Mode::Linear) {
-                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
                         h.apply(h.ctx, h.start + h.change * e);  // inside this update's Scope
                     } else {
                         applyValue(i);
