@@ -174,8 +174,9 @@ void TweenManager::flushFrees() {
 
 // ---------------------------------------------------------------- stepping
 
-void TweenManager::update(float dt) {
+void TweenManager::update(float dt, float smoothDt) {
     if (!(dt > 0) || updating_) return;  // a callback stepping the manager again is ignored
+    if (!(smoothDt >= 0)) smoothDt = dt;
     Scope scope(*this);
     updating_ = true;
     const uint32_t n = size_;
@@ -192,7 +193,7 @@ void TweenManager::update(float dt) {
                 killNode(i);
                 continue;
             }
-            const float step = dt * h.timeScale;
+            const float step = ((flags & kSmoothTime) ? smoothDt : dt) * h.timeScale;
             if (!(step > 0)) continue;
             // The common case: a started tween in mid-loop with no per-frame callback.
             if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone)) {

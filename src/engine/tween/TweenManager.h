@@ -60,8 +60,9 @@ public:
                 float elasticity = 1);
     Sequence NewSequence();
 
-    // Advances every running tween by scaled game time; 0 moves nothing.
-    void update(float scaledDt);
+    // Advances every running tween by scaled game time; 0 moves nothing. Tweens set
+    // to smooth time step by smoothedDt instead (the scaled time when not given).
+    void update(float scaledDt, float smoothedDt = -1);
 
     // Tweens and sequences with that target, nested ones included. Returns how many.
     int Kill(const void* target, bool complete = false);
@@ -92,6 +93,7 @@ private:
         kFromSet = 1u << 12,  // start and end fixed by From()
         kAutoKill = 1u << 13,
         kSeqFresh = 1u << 14, // a sequence at the very start of a loop (callbacks at 0 pending)
+        kSmoothTime = 1u << 15,
     };
     static constexpr uint32_t kRunMask = kAlive | kDead | kNested | kPaused | kComplete | kFresh;
 
