@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -86,6 +88,15 @@ TEST_F(TweenShortcutsTest, RotationBeyond360AndShortestWay) {
     }
 }
 
+TEST_F(TweenShortcutsTest, WorldRotationOfAChildStartsFromTheNearAngle) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("child", parent);
+    go->transform().setLocalEulerAngles(0, 0, -20);
+    DORotate(go->transform(), {0, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    frames(30);
+    EXPECT_NEAR(glm::degrees(glm::angle(go->transform().rotation())), 10.0f, 0.01f);
+}
+
 TEST_F(TweenShortcutsTest, IncrementalSpinKeepsTurning) {
     GameObject* go = GameObject::Create("wheel");
     DOLocalRotate(go->transform(), {0, 0, -360}, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
@@ -149,6 +160,22 @@ TEST_F(TweenShortcutsTest, PunchScaleReturnsToTheScale) {
     EXPECT_NEAR(peak, 2.5f, 0.01f);
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(go->transform().localScale().z, 1.0f);
+}
+
+TEST_F(TweenShortcutsTest, GenericToWithTargetAndOwner) {
+    GameObject* go = GameObject::Create("label");
+    struct Widget {
+        float alpha = 1;
+    } w;
+    Tween t = To<float>(&w, go->lifetime(), [&w] { return w.alpha; }, [&w](float a) { w.alpha = a; }, 0.0f, 0.5f)
+                  .SetEase(Ease::Linear);
+    frames(15);
+    EXPECT_NEAR(w.alpha, 0.5f, 1e-3f);
+    EXPECT_TRUE(TweenManager::Current().IsTweening(&w));
+    GameObject::Destroy(go);
+    frames(30);
+    EXPECT_NEAR(w.alpha, 0.5f, 1e-3f);
+    EXPECT_FALSE(t.IsActive());
 }
 
 TEST_F(TweenShortcutsTest, EngineEndKillsTweens) {
