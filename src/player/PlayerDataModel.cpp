@@ -569,7 +569,7 @@ void PlayerDataModel::setMoneySpeed(const BigInteger& v) {
 }
 
 void PlayerDataModel::refreshMoneySpeed() {
-    TableManager& table = TableManager::Instance();
+    TableManager& table = TableManager::_Instance();
     BigInteger sum(0);
     for (int level : m_dishList) {
         if (level == 0) continue;

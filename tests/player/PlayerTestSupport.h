@@ -73,7 +73,7 @@ class PlayerTest : public ::testing::Test {
             ResourceManager::_Instance().clearCache();
             ASSERT_TRUE(NewShootDefines::initConfigs());
         }
-        TableManager::Instance().Init();
+        TableManager::_Instance().Init();
         store = std::make_unique<engine::KeyValueStore>(dir.str());
     }
     void TearDown() override {
