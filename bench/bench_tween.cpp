@@ -10,8 +10,11 @@
 
 #include <tweeny/tweeny.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Lifetime.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenShortcuts.h"
 
 namespace {
 
@@ -65,6 +68,47 @@ void BM_Tweeny(benchmark::State& state) {
     state.counters["tweens"] = kCount;
 }
 
+// Making and killing 64,000 tweens (a burst of effects).
+void BM_Ours_Create(benchmark::State& state) {
+    engine::TweenManager m;
+    std::vector<float> values(kCount, 0.0f);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) {
+            float* v = &values[static_cast<size_t>(i)];
+            m.To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1.0f).SetEase(engine::Ease::OutSine);
+        }
+        m.KillAll();
+    }
+}
+
+// A screen's worth of objects in the frame driver: every object moves and scales
+// on a yoyo loop, every fourth runs a looping sequence with a callback.
+void BM_Ours_Scene(benchmark::State& state) {
+    engine::Engine engine;
+    const int objects = static_cast<int>(state.range(0));
+    int calls = 0;
+    for (int i = 0; i < objects; ++i) {
+        engine::GameObject* go = engine::GameObject::Create(std::to_string(i));
+        engine::Transform& t = go->transform();
+        engine::DOLocalMove(t, {10.0f + static_cast<float>(i % 13), 5, 0}, 0.7f).SetLoops(-1, engine::LoopType::Yoyo);
+        engine::DOScale(t, 1.2f, 0.4f).SetEase(engine::Ease::OutBack).SetLoops(-1, engine::LoopType::Yoyo);
+        if (i % 4 == 0) {
+            engine::Sequence::Create()
+                .Append(engine::DOLocalRotate(t, {0, 0, 22}, 0.1f))
+                .Append(engine::DOLocalRotate(t, {0, 0, -22}, 0.2f))
+                .Append(engine::DOLocalRotate(t, {0, 0, 0}, 0.1f))
+                .AppendCallback([&calls] { ++calls; })
+                .AppendInterval(0.5f)
+                .SetLoops(-1);
+        }
+    }
+    for (auto _ : state) engine.tick(kStep);
+    state.counters["tweens"] = static_cast<double>(engine::TweenManager::Current().ActiveCount());
+    benchmark::DoNotOptimize(calls);
+}
+
+BENCHMARK(BM_Ours_Create)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Ours_Scene)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Ours_FloatPointer)->Unit(benchmark::kMillisecond)->Repetitions(15)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Ours_Setter)->Unit(benchmark::kMillisecond)->Repetitions(15)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Ours_SetterWithOwner)->Unit(benchmark::kMillisecond)->Repetitions(15)->DisplayAggregatesOnly(true);

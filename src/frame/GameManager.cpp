@@ -1,5 +1,9 @@
 #include "frame/GameManager.h"
 
+#include "engine/core/ComponentRegistry.h"
+
+ZORV_REGISTER_COMPONENT(GameManager)
+
 GameManager::~GameManager() {
     if (instance_ == this) instance_ = nullptr;
 }

@@ -7,6 +7,14 @@
 
 #include "frame/Singleton.h"
 
+namespace engine {
+class AudioClip;
+class AudioSystem;
+class GameObject;
+class Prefab;
+struct Sprite;
+}  // namespace engine
+
 // Anything the resource manager caches.
 class Resource {
 public:
@@ -20,6 +28,30 @@ public:
     // "Json/text" reads <assets>/Json/text.json, else .txt, else the bare name.
     static std::shared_ptr<Resource> loadResource(const std::string& path);
     std::string text;
+};
+
+// An object template ("UI/ToastMessage" reads <assets>/UI/ToastMessage.json).
+class PrefabResource : public Resource {
+public:
+    explicit PrefabResource(std::shared_ptr<const engine::Prefab> p) : prefab(std::move(p)) {}
+    static std::shared_ptr<Resource> loadResource(const std::string& path);
+    std::shared_ptr<const engine::Prefab> prefab;
+};
+
+// A picture (PNG or painted), through the current renderer.
+class SpriteResource : public Resource {
+public:
+    explicit SpriteResource(const engine::Sprite* s) : sprite(s) {}
+    static std::shared_ptr<Resource> loadResource(const std::string& path);
+    const engine::Sprite* sprite;
+};
+
+// A sound clip "Audios/name", through the audio system given to the resource manager.
+class AudioResource : public Resource {
+public:
+    explicit AudioResource(std::shared_ptr<engine::AudioClip> c) : clip(std::move(c)) {}
+    static std::shared_ptr<Resource> loadResource(const std::string& path);
+    std::shared_ptr<engine::AudioClip> clip;
 };
 
 // One caching loader for packaged content, keyed by path alone: each path is read
@@ -45,6 +77,14 @@ public:
     }
 
     std::shared_ptr<TextAsset> LoadText(const std::string& path) { return Load<TextAsset>(path); }
+    // A new instance of the template at path under parent (null: the active scene) on
+    // every call; null (logged) when there is none or it cannot be made.
+    engine::GameObject* LoadGameObjet(const std::string& path, engine::GameObject* parent = nullptr);
+    const engine::Sprite* LoadSprite(const std::string& path);
+    std::shared_ptr<engine::AudioClip> LoadAudio(const std::string& path);
+    // Where sound clips come from.
+    static void setAudioSystem(engine::AudioSystem* audio);
+    static engine::AudioSystem* audioSystem();
     // The whole text of the file, "" when missing.
     std::string LoadJson(const std::string& path);
 

@@ -1,5 +1,9 @@
 #include "frame/TimeCDHelper.h"
 
+#include "engine/core/ComponentRegistry.h"
+
+ZORV_REGISTER_COMPONENT(TimeCDHelper)
+
 TimeCDHelper::~TimeCDHelper() {
     if (instance == this) instance = nullptr;
 }

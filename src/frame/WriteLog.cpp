@@ -4,6 +4,9 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
+#include "engine/core/ComponentRegistry.h"
+
+ZORV_REGISTER_COMPONENT(logWriter)
 
 namespace {
 const char* kNotStarted = "请检测是否调用了Console.LogStart方法,或者关闭控制台Log写入与所有数据写入项";

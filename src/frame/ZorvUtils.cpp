@@ -46,10 +46,19 @@ std::string tenthsText(int64_t tenths, std::string_view suffix) {
 // Beyond 32-bit hundredths of the top unit: "d.de<exp>", cut to hundredths of the mantissa,
 // then rounded half up to one decimal.
 std::string scientificText(const BigInteger& amount) {
-    std::string digits = amount.toString();
-    int exponent = static_cast<int>(digits.size()) - 1;
-    int hundredths = (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
-    int tenths = (hundredths + 5) / 10;
+    const mpz_class& v = amount.raw();
+    // sizeinbase is exact or one too many; the leading three digits tell which.
+    long exponent = static_cast<long>(mpz_sizeinbase(v.get_mpz_t(), 10)) - 1;
+    mpz_class p, lead;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(exponent - 2));
+    mpz_tdiv_q(lead.get_mpz_t(), v.get_mpz_t(), p.get_mpz_t());
+    if (lead < 100) {
+        --exponent;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(exponent - 2));
+        mpz_tdiv_q(lead.get_mpz_t(), v.get_mpz_t(), p.get_mpz_t());
+    }
+    const long hundredths = lead.get_si();
+    long tenths = (hundredths + 5) / 10;
     if (tenths >= 100) {  // 9.95 rounds to 10.0
         tenths /= 10;
         ++exponent;
@@ -65,18 +74,21 @@ std::string scientificText(const BigInteger& amount) {
 }  // namespace
 
 std::string ZorvUtils::getPriceString(const BigInteger& priceNum, bool ceilMode) {
+    if (priceNum < units().back().threshold) return priceNum.toString();  // below 1000, negatives too
     for (const Unit& u : units()) {
         if (priceNum < u.threshold) continue;
-        BigInteger amount = ceilMode ? priceNum + u.tenth : priceNum;
+        BigInteger ceiled;
+        if (ceilMode) ceiled = priceNum + u.tenth;
+        const BigInteger& amount = ceilMode ? ceiled : priceNum;
         if (u.hundredths) {
-            BigInteger h = amount * int64_t(100) / u.threshold;
-            auto h32 = h.toInt32();
-            if (!h32) return scientificText(amount);
-            return tenthsText((int64_t(*h32) + 5) / 10, u.suffix);
+            mpz_class h = amount.raw() * 100;
+            mpz_tdiv_q(h.get_mpz_t(), h.get_mpz_t(), u.threshold.raw().get_mpz_t());
+            if (!h.fits_sint_p()) return scientificText(amount);
+            return tenthsText((h.get_si() + 5) / 10, u.suffix);
         }
         // k and m: amount / threshold rounded half up to tenths, exactly.
-        int64_t a = *amount.toInt64();
-        int64_t t = *u.threshold.toInt64();
+        const int64_t a = *amount.toInt64();
+        const int64_t t = *u.threshold.toInt64();
         return tenthsText((a * 10 + t / 2) / t, u.suffix);
     }
     return priceNum.toString();

@@ -149,3 +149,23 @@ TEST(ZorvUtilsTest, RandomStaysInTheUnitInterval) {
 }
 
 }  // namespace
+
+#include "frame/MoneyText.h"
+
+namespace {
+
+TEST(MoneyTextTest, RecomputesOnlyWhenTheAmountChanges) {
+    MoneyText m;
+    EXPECT_TRUE(m.set(BigInteger(12345)));
+    EXPECT_EQ(m.text(), "12.3k");
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(m.set(BigInteger(12345)));
+    EXPECT_EQ(m.recomputations(), 1);
+    EXPECT_FALSE(m.set(BigInteger(12340)));  // new amount, same text: no visible change
+    EXPECT_EQ(m.recomputations(), 2);
+    EXPECT_TRUE(m.set(BigInteger(12345), true));
+    EXPECT_EQ(m.text(), "12.4k");
+    EXPECT_TRUE(m.set(BigInteger(0)));
+    EXPECT_EQ(m.text(), "0");
+}
+
+}  // namespace

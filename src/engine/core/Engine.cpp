@@ -26,7 +26,7 @@ Engine::Engine() {
     Time::reset();
     scenes_ = std::make_unique<SceneManager>();
     // Tweens move on scaled time, after the components' updates and the scheduler.
-    addSystem(Phase::Update, [](float dt) { TweenManager::Current().update(dt); });
+    addSystem(Phase::Update, [](float dt) { TweenManager::Current().update(dt, Time::smoothDeltaTime()); });
 }
 
 Engine::~Engine() {

@@ -17,7 +17,7 @@ namespace engine {
 //
 // The file is SQLite in WAL mode with one table, prefs(key TEXT PRIMARY KEY, value),
 // integers stored as INTEGER and strings as TEXT, so a save can be read with the
-// sqlite3 shell. Every set is one committed transaction before it returns.
+// sqlite3 shell (while the game is not running). Every set is one committed transaction before it returns.
 //
 // Durability: synchronous=NORMAL. A commit is in the WAL file (the OS has it) before
 // set returns, so a crash or kill of the game never loses it; a power cut or OS crash
@@ -46,8 +46,9 @@ namespace engine {
 // (REAL, BLOB) read as their text.
 //
 // The running game holds its file exclusively (no lock calls per change). A second
-// copy of the game started on the same folder shows the saved values but never writes,
-// so it cannot overwrite the progress of the first; its player is told.
+// copy of the game started on the same folder shows the values last checkpointed to the
+// main file but never writes, so it cannot overwrite the progress of the first; its
+// player is told.
 //
 // One thread only (the game's main thread).
 class KeyValueStore {

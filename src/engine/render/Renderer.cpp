@@ -273,12 +273,12 @@ void Renderer::drawGeometry(const std::vector<Vertex2D>& vertices, const std::ve
                        int(indices.size()));
 }
 
-void Renderer::drawText(const std::string& text, const TextStyle& style, RectF box, float alpha) {
-    if (text.empty() || alpha <= 0 || style.color.a <= 0) return;
+void Renderer::drawText(const std::string& text, const TextStyle& style, RectF box, float alpha, float scale) {
+    if (text.empty() || alpha <= 0 || style.color.a <= 0 || scale <= 0) return;
     // Plain text without outline or shadow is rendered white and tinted, so colour changes are free.
     const bool tintable = style.outline <= 0 && style.shadow == glm::vec2(0, 0) &&
                           (!style.rich || text.find("<color") == std::string::npos);
-    const float wrapWidth = style.wrap ? box.w : 0;
+    const float wrapWidth = style.wrap ? box.w / scale : 0;
     Color base = tintable ? Color::white() : Color{style.color.r, style.color.g, style.color.b, 1};
     std::string key;
     key.reserve(text.size() + style.font.size() + 64);
@@ -317,15 +317,22 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, RectF b
     TextEntry& e = it->second;
     e.lastUsed = frame_;
     if (!e.texture) return;
+    const bool scaled = std::abs(scale - 1.0f) > 0.002f;
+    const float w = scaled ? float(e.w) * scale : float(e.w), h = scaled ? float(e.h) * scale : float(e.h);
     float x = box.x, y = box.y;
-    if (style.hAlign == HAlign::Center) x += (box.w - float(e.w)) * 0.5f;
-    else if (style.hAlign == HAlign::Right) x += box.w - float(e.w);
-    if (style.vAlign == VAlign::Middle) y += (box.h - float(e.h)) * 0.5f;
-    else if (style.vAlign == VAlign::Bottom) y += box.h - float(e.h);
+    if (style.hAlign == HAlign::Center) x += (box.w - w) * 0.5f;
+    else if (style.hAlign == HAlign::Right) x += box.w - w;
+    if (style.vAlign == VAlign::Middle) y += (box.h - h) * 0.5f;
+    else if (style.vAlign == VAlign::Bottom) y += box.h - h;
     Color tint = tintable ? style.color : Color::white();
     SDL_SetTextureColorMod(e.texture, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(e.texture, Color{0, 0, 0, style.color.a * alpha}.a8());
     // Whole pixels keep glyphs sharp in the software renderer.
+    if (scaled) {
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+        return;
+    }
     SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), e.w, e.h};
     SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
 }

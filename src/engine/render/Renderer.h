@@ -84,8 +84,10 @@ public:
                       const Sprite* sprite = nullptr);
 
     // Draws text laid out inside box (wrapping at box.w when style.wrap), aligned by the style.
-    // The rendered block is cached until text, style or wrap width change; alpha never re-renders.
-    void drawText(const std::string& text, const TextStyle& style, RectF box, float alpha = 1.0f);
+    // The rendered block is cached until text, style or wrap width change; alpha and scale
+    // (the block stretched about the box, for pop-ins) never re-render.
+    void drawText(const std::string& text, const TextStyle& style, RectF box, float alpha = 1.0f,
+                  float scale = 1.0f);
     // Draws UTF-8 text with its top-left at (x, y). fontFile is relative to assets/Fonts.
     void drawText(const std::string& text, float x, float y, int size, Color color,
                   const std::string& fontFile = "Roboto-Medium.ttf");

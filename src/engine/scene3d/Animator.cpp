@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
@@ -181,5 +183,45 @@ void Animator::Update(float dt) {
     }
     apply();
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void Animator::readFields(const FieldReader& r) {
+    r.get("speed", speed);
+    r.get("defaultState", defaultState);
+    const auto* clips = r.raw("clips");
+    if (!clips) return;
+    if (!clips->is_array()) {
+        r.fail("clips", "must be a list of clips or clip names under Anim/");
+        return;
+    }
+    for (size_t i = 0; i < clips->size(); ++i) {
+        const auto& c = (*clips)[i];
+        if (c.is_string()) {
+            auto clip = AnimationClip::load(c.get<std::string>());
+            if (!clip) {
+                r.fail("clips", "clip \"" + c.get<std::string>() + "\" is missing or bad");
+                return;
+            }
+            addClip(clip);
+            continue;
+        }
+        std::string error;
+        auto clip = AnimationClip::fromJson(c, error);
+        if (!clip) {
+            r.fail("clips", "[" + std::to_string(i) + "] " + error);
+            return;
+        }
+        if (clip->name.empty()) {
+            r.fail("clips", "[" + std::to_string(i) + "] needs a \"name\" (the state it plays as)");
+            return;
+        }
+        addClip(clip);
+    }
+}
+
+ZORV_REGISTER_COMPONENT(Animator)
 
 }  // namespace engine

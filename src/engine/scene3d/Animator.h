@@ -16,6 +16,7 @@ namespace engine {
 class Animator : public Component {
     ZORV_COMPONENT(Animator)
 public:
+    void readFields(const FieldReader& r) override;
     Animator() = default;
     Animator(const Animator& other);
 

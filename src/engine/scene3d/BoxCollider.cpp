@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/Intersection.h"
 
@@ -27,5 +29,16 @@ void BoxCollider::refresh() {
         boundsMax_ = glm::max(boundsMax_, p);
     }
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void BoxCollider::readFields(const FieldReader& r) {
+    r.get("center", center);
+    r.get("size", size);
+}
+
+ZORV_REGISTER_COMPONENT(BoxCollider)
 
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace engine {
 class BoxCollider : public Collider {
     ZORV_COMPONENT(BoxCollider)
 public:
+    void readFields(const FieldReader& r) override;
     glm::vec3 size{1.0f};
 
     std::optional<float> intersect(const Ray& ray) const override;

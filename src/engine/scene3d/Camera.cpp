@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -44,5 +46,24 @@ CameraView Camera::view() const {
 }
 
 glm::vec3 Camera::forward() const { return transform().forward(); }
+
+}  // namespace engine
+
+namespace engine {
+
+void Camera::readFields(const FieldReader& r) {
+    r.get("fieldOfView", fieldOfView);
+    r.get("near", nearClipPlane);
+    r.get("far", farClipPlane);
+    glm::vec4 rc(rect.x, rect.y, rect.width, rect.height);
+    if (r.get("rect", rc)) rect = {rc.x, rc.y, rc.z, rc.w};
+    r.get("depth", depth);
+    r.get("clearBackground", clearBackground);
+    r.get("backgroundColor", backgroundColor);
+    if (fieldOfView <= 0 || fieldOfView >= 180) r.fail("fieldOfView", "must lie between 0 and 180 degrees");
+    if (nearClipPlane <= 0 || farClipPlane <= nearClipPlane) r.fail("near", "needs 0 < near < far");
+}
+
+ZORV_REGISTER_COMPONENT(Camera)
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 class Camera : public Component {
     ZORV_COMPONENT(Camera)
 public:
+    void readFields(const FieldReader& r) override;
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

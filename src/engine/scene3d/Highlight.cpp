@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene3d/MeshRenderer.h"
 
@@ -28,5 +30,18 @@ void Highlight::apply(float amount) {
     glm::vec3 e = glm::vec3(color.r, color.g, color.b) * amount;
     for (MeshRenderer* m : gameObject().GetComponentsInChildren<MeshRenderer>(true)) m->emission = e;
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void Highlight::readFields(const FieldReader& r) {
+    r.get("color", color);
+    r.get("period", period);
+    r.get("strength", strength);
+    r.get("flashing", flashing);
+}
+
+ZORV_REGISTER_COMPONENT(Highlight)
 
 }  // namespace engine

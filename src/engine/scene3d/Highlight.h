@@ -10,6 +10,7 @@ namespace engine {
 class Highlight : public Component {
     ZORV_COMPONENT(Highlight)
 public:
+    void readFields(const FieldReader& r) override;
     Color color{1.0f, 0.95f, 0.6f, 1.0f};
     float period = 0.8f;    // seconds per pulse
     float strength = 0.45f; // peak added brightness

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -39,5 +41,18 @@ SceneLighting Light::lightingFor(const Scene* scene) {
     }
     return s;
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void Light::readFields(const FieldReader& r) {
+    r.get("color", color);
+    r.get("intensity", intensity);
+    Color a;
+    if (r.get("ambient", a)) setAmbient(a);
+}
+
+ZORV_REGISTER_COMPONENT(Light)
 
 }  // namespace engine

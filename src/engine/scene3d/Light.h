@@ -13,6 +13,7 @@ class Scene;
 class Light : public Component {
     ZORV_COMPONENT(Light)
 public:
+    void readFields(const FieldReader& r) override;
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 0.75f;
 

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -79,5 +81,36 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
         }
     }
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void MeshRenderer::readFields(const FieldReader& r) {
+    std::string prim;
+    if (r.get("primitive", prim) && !parsePrimitiveType(prim, primitive))
+        r.fail("primitive", "unknown primitive \"" + prim + "\" (box, cylinder, sphere, plane, quad, billboard)");
+    r.get("color", color);
+    r.get("sprite", sprite);
+    r.get("material", material);
+    r.get("lit", lit);
+    r.get("doubleSided", doubleSided);
+    r.get("depthBias", depthBias);
+    if (const auto* f = r.raw("floats")) {
+        if (!f->is_object()) {
+            r.fail("floats", "must be an object of named numbers");
+            return;
+        }
+        for (auto it = f->begin(); it != f->end(); ++it) {
+            if (!it->is_number()) {
+                r.fail("floats", "\"" + it.key() + "\" must be a number");
+                return;
+            }
+            floats_[it.key()] = it->get<float>();
+        }
+    }
+}
+
+ZORV_REGISTER_COMPONENT(MeshRenderer)
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class RenderQueue3D;
 class MeshRenderer : public Component {
     ZORV_COMPONENT(MeshRenderer)
 public:
+    void readFields(const FieldReader& r) override;
     PrimitiveType primitive = PrimitiveType::Box;
     Color color = Color::white();
     std::string sprite;     // path under assets/ (or a painter), empty for none

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Picture.h"
@@ -113,5 +115,93 @@ void ParticleSystem::drawUI(Renderer& renderer, const glm::mat4& worldToCanvas) 
         renderer.drawQuad(corners, sim_.colorOf(p), sprite);
     }
 }
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+bool readRange(const FieldReader& r, std::string_view key, FloatRange& out) {
+    const auto* v = r.raw(key);
+    if (!v) return true;
+    if (v->is_number()) {
+        out = FloatRange(v->get<float>());
+        return true;
+    }
+    if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number()) {
+        out = FloatRange((*v)[0].get<float>(), (*v)[1].get<float>());
+        return true;
+    }
+    r.fail(key, "must be a number or [min, max]");
+    return false;
+}
+
+}  // namespace
+
+void ParticleSystem::readFields(const FieldReader& r) {
+    ParticleSettings& s = sim_.settings;
+    r.get("duration", s.duration);
+    r.get("loop", s.loop);
+    r.get("startDelay", s.startDelay);
+    if (!readRange(r, "startLifetime", s.startLifetime) || !readRange(r, "startSpeed", s.startSpeed) ||
+        !readRange(r, "startSize", s.startSize) || !readRange(r, "startRotation", s.startRotation) ||
+        !readRange(r, "angularVelocity", s.angularVelocity))
+        return;
+    r.get("startColor", s.startColor);
+    r.get("gravity", s.gravity);
+    r.get("rate", s.rateOverTime);
+    r.get("maxParticles", s.maxParticles);
+    r.get("emission", s.emissionEnabled);
+    r.get("worldSpace", s.worldSpace);
+    r.get("playOnAwake", s.playOnAwake);
+    r.get("angle", s.shapeAngle);
+    r.get("radius", s.shapeRadius);
+    r.get("sprite", sprite);
+    r.get("depthBias", depthBias);
+    std::string shape;
+    if (r.get("shape", shape)) {
+        if (shape == "point") s.shape = EmitterShape::Point;
+        else if (shape == "sphere") s.shape = EmitterShape::Sphere;
+        else if (shape == "cone") s.shape = EmitterShape::Cone;
+        else if (shape == "circle") s.shape = EmitterShape::Circle;
+        else r.fail("shape", "unknown shape \"" + shape + "\" (point, sphere, cone, circle)");
+    }
+    if (s.duration <= 0) r.fail("duration", "must be above 0 seconds");
+    if (s.maxParticles < 0 || s.maxParticles > 100000) r.fail("maxParticles", "must be 0 to 100000");
+    if (const auto* b = r.raw("bursts")) {
+        s.bursts.clear();
+        bool ok = b->is_array();
+        for (size_t i = 0; ok && i < b->size(); ++i) {
+            const auto& e = (*b)[i];
+            ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number() && e[1].get<int>() >= 0;
+            if (ok) s.bursts.push_back({e[0].get<float>(), e[1].get<int>()});
+        }
+        if (!ok) r.fail("bursts", "must be a list of [time, count]");
+    }
+    if (const auto* c = r.raw("sizeOverLifetime")) {
+        s.sizeOverLifetime.clear();
+        bool ok = c->is_array();
+        for (size_t i = 0; ok && i < c->size(); ++i) {
+            const auto& e = (*c)[i];
+            ok = e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number();
+            if (ok) s.sizeOverLifetime.push_back({e[0].get<float>(), e[1].get<float>()});
+        }
+        if (!ok) r.fail("sizeOverLifetime", "must be a list of [t, size]");
+    }
+    if (const auto* c = r.raw("colorOverLifetime")) {
+        s.colorOverLifetime.clear();
+        bool ok = c->is_array();
+        for (size_t i = 0; ok && i < c->size(); ++i) {
+            const auto& e = (*c)[i];
+            Color col;
+            ok = e.is_array() && e.size() == 2 && e[0].is_number() && FieldReader::toColor(e[1], col);
+            if (ok) s.colorOverLifetime.push_back({e[0].get<float>(), col});
+        }
+        if (!ok) r.fail("colorOverLifetime", "must be a list of [t, colour]");
+    }
+}
+
+ZORV_REGISTER_COMPONENT(ParticleSystem)
 
 }  // namespace engine

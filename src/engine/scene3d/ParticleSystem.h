@@ -18,6 +18,7 @@ class RenderQueue3D;
 class ParticleSystem : public Component {
     ZORV_COMPONENT(ParticleSystem)
 public:
+    void readFields(const FieldReader& r) override;
     std::string sprite;  // soft round particle when empty
     float depthBias = 0.1f;
 

@@ -86,6 +86,35 @@ void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color col
     }
 }
 
+void RenderQueue3D::emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias,
+                              int level) {
+    // A triangle reaching far in depth (a floor running away from the camera) sorts badly as
+    // one piece: halve its longest edge until each piece spans little depth.
+    float zMin = std::min({tri[0].p.z, tri[1].p.z, tri[2].p.z});
+    float zMax = std::max({tri[0].p.z, tri[1].p.z, tri[2].p.z});
+    if (level >= kMaxSplitLevels || zMax - zMin <= kMaxDepthSpan) {
+        emitPolygon(tri, 3, color, texture, depthBias);
+        return;
+    }
+    int longest = 0;
+    float best = -1;
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 e = tri[(i + 1) % 3].p - tri[i].p;
+        float len = glm::dot(e, e);
+        if (len > best) {
+            best = len;
+            longest = i;
+        }
+    }
+    const ClipVertex& a = tri[longest];
+    const ClipVertex& b = tri[(longest + 1) % 3];
+    const ClipVertex& c = tri[(longest + 2) % 3];
+    ClipVertex m{(a.p + b.p) * 0.5f, (a.uv + b.uv) * 0.5f};
+    ClipVertex first[3] = {a, m, c}, second[3] = {m, b, c};
+    emitSplit(first, color, texture, depthBias, level + 1);
+    emitSplit(second, color, texture, depthBias, level + 1);
+}
+
 void RenderQueue3D::submitMesh(const MeshDraw& d) {
     if (!d.mesh) return;
     const Mesh& mesh = *d.mesh;
@@ -126,7 +155,7 @@ void RenderQueue3D::submitMesh(const MeshDraw& d) {
             col = glm::vec4(glm::vec3(albedo) + d.emission, albedo.a);
         }
         ClipVertex poly[3] = {{a, mesh.vertices[i0].uv}, {b, mesh.vertices[i1].uv}, {c, mesh.vertices[i2].uv}};
-        emitPolygon(poly, 3, toSdl(col), d.texture, d.depthBias);
+        emitSplit(poly, toSdl(col), d.texture, d.depthBias, 0);
     }
 }
 

@@ -68,6 +68,9 @@ private:
         bool opaque;
     };
 
+    static constexpr float kMaxDepthSpan = 1.5f;  // world units
+    static constexpr int kMaxSplitLevels = 10;
+    void emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias, int level);
     void emitPolygon(const ClipVertex* poly, int count, SDL_Color color, SDL_Texture* texture, float depthBias);
     SDL_FPoint project(const glm::vec3& c) const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/Transform.h"
 #include "engine/scene3d/Intersection.h"
 
@@ -19,5 +21,17 @@ void SphereCollider::refresh() {
     boundsMin_ = worldCenter_ - glm::vec3(worldRadius_);
     boundsMax_ = worldCenter_ + glm::vec3(worldRadius_);
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void SphereCollider::readFields(const FieldReader& r) {
+    r.get("center", center);
+    r.get("radius", radius);
+    if (radius < 0) r.fail("radius", "must be 0 or more");
+}
+
+ZORV_REGISTER_COMPONENT(SphereCollider)
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 class SphereCollider : public Collider {
     ZORV_COMPONENT(SphereCollider)
 public:
+    void readFields(const FieldReader& r) override;
     float radius = 0.5f;
 
     std::optional<float> intersect(const Ray& ray) const override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -96,5 +98,24 @@ void WorldText::submit(Renderer& renderer, RenderQueue3D& queue) {
         queue.submitMesh(d);
     }
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void WorldText::readFields(const FieldReader& r) {
+    r.get("text", text);
+    r.get("color", color);
+    r.get("fontSize", fontSize);
+    r.get("font", font);
+    r.get("outline", outline);
+    r.get("pixelsPerUnit", pixelsPerUnit);
+    r.get("faceCamera", faceCamera);
+    r.get("depthBias", depthBias);
+    if (fontSize <= 0 || fontSize > 512) r.fail("fontSize", "must be 1 to 512 pixels");
+    if (pixelsPerUnit <= 0) r.fail("pixelsPerUnit", "must be above 0");
+}
+
+ZORV_REGISTER_COMPONENT(WorldText)
 
 }  // namespace engine

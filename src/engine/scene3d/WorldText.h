@@ -20,6 +20,7 @@ class RenderQueue3D;
 class WorldText : public Component {
     ZORV_COMPONENT(WorldText)
 public:
+    void readFields(const FieldReader& r) override;
     WorldText() = default;
     WorldText(const WorldText& other);
     ~WorldText() override;

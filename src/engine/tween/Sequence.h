@@ -8,7 +8,8 @@ namespace engine {
 // A timeline of tweens, nested sequences and callbacks. The children are
 // driven by the sequence only: their own time scale and pause state are not
 // used. A sequence is built before it first updates; later additions are
-// refused with a log line.
+// refused with a log line. Infinite loops of a child play once; incremental
+// loops of a sequence play like restart loops.
 class Sequence : public TweenOptions<Sequence> {
 public:
     Sequence() = default;

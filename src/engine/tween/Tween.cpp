@@ -130,6 +130,15 @@ void TweenBase::setTimeScale(float scale) const {
     m_->hot(i).timeScale = scale > 0 ? scale : 0.0f;
 }
 
+void TweenBase::setSmoothTime(bool smooth) const {
+    ZORV_TWEEN_SLOT();
+    auto& h = m_->hot(i);
+    if (smooth)
+        h.flags |= TweenManager::kSmoothTime;
+    else
+        h.flags &= ~TweenManager::kSmoothTime;
+}
+
 void TweenBase::setTarget(const void* target) const {
     ZORV_TWEEN_SLOT();
     m_->cold(i).target = target;

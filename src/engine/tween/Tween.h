@@ -57,6 +57,7 @@ protected:
     void setDelay(float seconds) const;
     void setLoops(int loops, LoopType type) const;
     void setTimeScale(float scale) const;
+    void setSmoothTime(bool smooth) const;
     void setTarget(const void* target) const;
     void setOwner(std::weak_ptr<void> owner) const;
     void setAutoKill(bool autoKill) const;
@@ -80,6 +81,8 @@ public:
     // loops: a count, or -1 for infinite.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) { setLoops(loops, type); return self(); }
     Self& SetTimeScale(float scale) { setTimeScale(scale); return self(); }
+    // Steps by the smoothed frame time (steadier motion on uneven frames).
+    Self& SetSmoothTime(bool smooth = true) { setSmoothTime(smooth); return self(); }
     // Kill(target) and IsTweening(target) find it by this.
     Self& SetTarget(const void* target) { setTarget(target); return self(); }
     // Once the owner has expired the tween ends silently: no value, no callback.

@@ -174,8 +174,9 @@ void TweenManager::flushFrees() {
 
 // ---------------------------------------------------------------- stepping
 
-void TweenManager::update(float dt) {
-    if (!(dt > 0)) return;
+void TweenManager::update(float dt, float smoothDt) {
+    if (!(dt > 0) || updating_) return;  // a callback stepping the manager again is ignored
+    if (!(smoothDt >= 0)) smoothDt = dt;
     Scope scope(*this);
     updating_ = true;
     const uint32_t n = size_;
@@ -192,19 +193,20 @@ void TweenManager::update(float dt) {
                 killNode(i);
                 continue;
             }
-            const float step = dt * h.timeScale;
+            const float step = ((flags & kSmoothTime) ? smoothDt : dt) * h.timeScale;
             if (!(step > 0)) continue;
-            // The common case: a started single-loop tween in mid-flight with no per-frame callback.
-            if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone) &&
-                h.loops == 1) {
+            // The common case: a started tween in mid-loop with no per-frame callback.
+            if ((flags & (kSequence | kHasOnUpdate | kStarted | kDelayDone)) == (kStarted | kDelayDone)) {
                 const float p = h.position + step;
                 if (p + kEps < h.duration) {
                     h.position = p;
+                    float t = p / h.duration;
+                    if (h.loopType == LoopType::Yoyo && (h.loop & 1)) t = 1.0f - t;
+                    float e = EvaluateEase(h.ease, t, h.easeA, h.easeB);
+                    if (h.loopType == LoopType::Incremental) e += static_cast<float>(h.loop);
                     if (h.mode == Mode::Float) {
-                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
                         *static_cast<float*>(h.ctx) = h.start.x + h.change.x * e;
                     } else if (h.mode == Mode::Linear) {
-                        const float e = EvaluateEase(h.ease, p / h.duration, h.easeA, h.easeB);
                         h.apply(h.ctx, h.start + h.change * e);  // inside this update's Scope
                     } else {
                         applyValue(i);
@@ -488,6 +490,10 @@ bool TweenManager::sequenceSpan(uint32_t i, float a, float b, bool silent, const
         h.flags &= ~kSeqFresh;
         for (std::size_t k = 0; k < items.size(); ++k) {
             const SeqItem& it = items[k];
+            if (ownerGone(i)) {  // a callback may have destroyed it
+                killNode(i);
+                return guardOk(g);
+            }
             if (it.index == kNone) {
                 if (silent || !it.callback) continue;
                 const bool hit = it.start <= b + kEps && (it.start > a + kEps || fresh);
@@ -504,6 +510,10 @@ bool TweenManager::sequenceSpan(uint32_t i, float a, float b, bool silent, const
     } else {
         for (std::size_t k = items.size(); k-- > 0;) {
             const SeqItem& it = items[k];
+            if (ownerGone(i)) {
+                killNode(i);
+                return guardOk(g);
+            }
             if (it.index == kNone) {
                 if (silent || !it.callback) continue;
                 if (it.start + kEps < a && it.start + kEps >= b) {
@@ -525,6 +535,10 @@ bool TweenManager::rewindChildren(uint32_t i, const Guard& g) {
     const std::vector<SeqItem>& items = cold(i).seq->items;
     for (std::size_t k = items.size(); k-- > 0;) {
         const SeqItem& it = items[k];
+        if (ownerGone(i)) {
+            killNode(i);
+            return guardOk(g);
+        }
         if (it.index == kNone || !valid(it.index, it.gen) || !(hot(it.index).flags & kStarted)) continue;
         if (!setChildTime(it.index, 0, true, g)) return false;
         if (!valid(i, gen)) return true;
@@ -634,6 +648,10 @@ void TweenManager::restartNode(uint32_t i, bool includeDelay) {
     Scope s(*this);
     Hot& h = hot(i);
     if (h.flags & kNested) return;
+    if (ownerGone(i)) {
+        killNode(i);
+        return;
+    }
     Cold& c = cold(i);
     ++c.epoch;
     const Guard g{i, c.gen, c.epoch};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -59,8 +60,9 @@ public:
                 float elasticity = 1);
     Sequence NewSequence();
 
-    // Advances every running tween by scaled game time; 0 moves nothing.
-    void update(float scaledDt);
+    // Advances every running tween by scaled game time; 0 moves nothing. Tweens set
+    // to smooth time step by smoothedDt instead (the scaled time when not given).
+    void update(float scaledDt, float smoothedDt = -1);
 
     // Tweens and sequences with that target, nested ones included. Returns how many.
     int Kill(const void* target, bool complete = false);
@@ -91,6 +93,7 @@ private:
         kFromSet = 1u << 12,  // start and end fixed by From()
         kAutoKill = 1u << 13,
         kSeqFresh = 1u << 14, // a sequence at the very start of a loop (callbacks at 0 pending)
+        kSmoothTime = 1u << 15,
     };
     static constexpr uint32_t kRunMask = kAlive | kDead | kNested | kPaused | kComplete | kFresh;
 
@@ -241,7 +244,22 @@ void TweenManager::bindSetter(uint32_t i, Setter&& setter) {
     using F = std::decay_t<Setter>;
     Hot& h = hot(i);
     Cold& c = cold(i);
-    if constexpr (sizeof(F) <= kSetterBytes && alignof(F) <= 16 && std::is_nothrow_move_constructible_v<F>) {
+    if constexpr (sizeof(F) <= sizeof(void*) && std::is_trivially_copyable_v<F> &&
+                  std::is_trivially_destructible_v<F>) {
+        // A setter holding one pointer lives in ctx itself: no extra memory read per frame.
+        F f(std::forward<Setter>(setter));
+        void* packed = nullptr;
+        std::memcpy(&packed, static_cast<const void*>(&f), sizeof(F));
+        h.ctx = packed;
+        c.destroySetter = nullptr;
+        h.apply = [](void* p, const glm::vec4& v) {
+            alignas(F) unsigned char buf[sizeof(F)];
+            std::memcpy(buf, &p, sizeof(F));
+            (*std::launder(reinterpret_cast<F*>(buf)))(TweenValue<T>::unpack(v));
+        };
+        return;
+    } else if constexpr (sizeof(F) <= kSetterBytes && alignof(F) <= 16 &&
+                         std::is_nothrow_move_constructible_v<F>) {
         h.ctx = new (c.setterBuf) F(std::forward<Setter>(setter));
         c.destroySetter = [](void* p) { static_cast<F*>(p)->~F(); };
     } else {
@@ -278,6 +296,20 @@ Tween TweenManager::Punch(Getter&& getter, Setter&& setter, const T& punch, floa
 template <class T, class Getter, class Setter>
 Tween To(Getter&& getter, Setter&& setter, const T& end, float duration) {
     return TweenManager::Current().To<T>(std::forward<Getter>(getter), std::forward<Setter>(setter), end, duration);
+}
+
+// The usual form for a shortcut on an object: found by Kill(target), ended
+// silently when the owner expires.
+//   Tween DOFade(Image& img, float to, float d) {
+//       return engine::To<float>(&img, img.gameObject().lifetime(),
+//                                [p = &img] { return p->color().a; },
+//                                [p = &img](float a) { p->setAlpha(a); }, to, d);
+//   }
+template <class T, class Getter, class Setter>
+Tween To(const void* target, const Lifetime& owner, Getter&& getter, Setter&& setter, const T& end, float duration) {
+    return To<T>(std::forward<Getter>(getter), std::forward<Setter>(setter), end, duration)
+        .SetTarget(target)
+        .SetOwner(owner);
 }
 
 }  // namespace engine

@@ -165,6 +165,26 @@ TEST_F(SequenceTest, FiniteLoopsNestedInAnInfiniteSequence) {
     EXPECT_EQ(log.back(), "pause@570");
 }
 
+TEST_F(SequenceTest, RestartLoopsNestedInAYoyoPlayBackwards) {
+    float x = 0;
+    Sequence inner = m.NewSequence();
+    inner.Append(lin(&x, 1.0f, 0.25f)).SetLoops(2);
+    Sequence outer = m.NewSequence();
+    outer.Append(inner).SetLoops(2, LoopType::Yoyo);
+    struct Probe {
+        int frame;
+        float x;
+    };
+    // Forward 0 -> 1 twice, then the same path backwards: 1 -> 0, jump to 1, 1 -> 0.
+    const Probe probes[] = {{9, 0.6f}, {21, 0.4f}, {30, 1.0f}, {38, 1.0f - 8.0f / 15}, {50, 2.0f / 3}, {60, 0.0f}};
+    for (const Probe& p : probes) {
+        frames(p.frame - frame);
+        SCOPED_TRACE(p.frame);
+        EXPECT_NEAR(x, p.x, 1e-3f);
+    }
+    EXPECT_FALSE(outer.IsActive());
+}
+
 TEST_F(SequenceTest, StoredSequencePauseRestartAndAutoKillOff) {
     float x = 0;
     int done = 0;

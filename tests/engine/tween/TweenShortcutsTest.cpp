@@ -151,6 +151,22 @@ TEST_F(TweenShortcutsTest, PunchScaleReturnsToTheScale) {
     EXPECT_FLOAT_EQ(go->transform().localScale().z, 1.0f);
 }
 
+TEST_F(TweenShortcutsTest, GenericToWithTargetAndOwner) {
+    GameObject* go = GameObject::Create("label");
+    struct Widget {
+        float alpha = 1;
+    } w;
+    Tween t = To<float>(&w, go->lifetime(), [&w] { return w.alpha; }, [&w](float a) { w.alpha = a; }, 0.0f, 0.5f)
+                  .SetEase(Ease::Linear);
+    frames(15);
+    EXPECT_NEAR(w.alpha, 0.5f, 1e-3f);
+    EXPECT_TRUE(TweenManager::Current().IsTweening(&w));
+    GameObject::Destroy(go);
+    frames(30);
+    EXPECT_NEAR(w.alpha, 0.5f, 1e-3f);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenShortcutsTest, EngineEndKillsTweens) {
     GameObject* go = GameObject::Create("a");
     DOLocalMoveX(go->transform(), 100, 1.0f);

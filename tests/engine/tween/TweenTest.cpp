@@ -189,6 +189,20 @@ TEST_F(TweenTest, TimeScales) {
     EXPECT_FLOAT_EQ(a, 1.0f);
 }
 
+TEST_F(TweenTest, SmoothTimeStepsByTheSmoothedDelta) {
+    float plain = 0, smooth = 0;
+    m.To(&plain, 10.0f, 10.0f).SetEase(Ease::Linear);
+    Sequence s = m.NewSequence();
+    s.Append(m.To(&smooth, 10.0f, 10.0f).SetEase(Ease::Linear)).SetSmoothTime();
+    m.update(0.1f, 0.025f);
+    EXPECT_NEAR(plain, 0.1f, 1e-5f);
+    EXPECT_NEAR(smooth, 0.025f, 1e-5f);
+    m.update(0.0f, 0.02f);  // a stopped game clock stops smoothed tweens too
+    EXPECT_NEAR(smooth, 0.025f, 1e-5f);
+    m.update(0.1f);
+    EXPECT_NEAR(smooth, 0.125f, 1e-5f);
+}
+
 TEST_F(TweenTest, PausePlayRestart) {
     float x = 0;
     Tween t = m.To(&x, 10.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false);

@@ -1,0 +1,60 @@
+#include "frame/UIHelper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "frame/ResourceManager.h"
+#include "frame/UGUITools.h"
+#include "frame/UILayer.h"
+
+std::pair<int, int> UIHelper::screenSize() {
+    if (engine::Renderer* r = engine::Renderer::current()) {
+        auto s = r->screenSize();
+        if (s.first > 0 && s.second > 0) return s;
+    }
+    return {engine::Renderer::kCanvasWidth, engine::Renderer::kCanvasHeight};
+}
+
+bool UIHelper::isNotchScreen() {
+    auto [w, h] = screenSize();
+    return static_cast<float>(h) / static_cast<float>(w) > 2.0f;
+}
+
+bool UIHelper::isFatScreen() {
+    auto [w, h] = screenSize();
+    return static_cast<float>(h) / static_cast<float>(w) < 1.775f;
+}
+
+namespace {
+std::string two(int32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+}  // namespace
+
+std::string UIHelper::getTimeFormatString(int32_t timeS, bool hourMode) {
+    const int32_t m = timeS / 60, s = timeS % 60;
+    if (!hourMode) return two(m) + ":" + two(s);
+    return two(m / 60) + ":" + two(m % 60) + ":" + two(s);
+}
+
+void UIHelper::UI_EnImageReplace(engine::GameObject* normalView, engine::GameObject* enView) {
+    if (enView) enView->SetActive(true);
+    if (normalView) normalView->SetActive(false);
+}
+
+void UIHelper::addViewJellyAction(engine::GameObject* view, float scaleRatio) {
+    if (!view) return;
+    engine::Transform& t = view->transform();
+    engine::DOKill(&t);
+    t.setLocalScale({1.0f + scaleRatio, 1.0f + 0.7f * scaleRatio, 1.0f});
+    engine::DOScale(t, 1.0f, 1.0f).SetEase(engine::Ease::OutElastic);
+}
+
+void UIHelper::popIn(engine::GameObject* temp) { UILayer::popIn(temp); }
+
+void UIHelper::checkSetWeaponView(engine::GameObject* weaponView, const std::string& path) {
+    if (!weaponView) return;
+    UGUITools::removeAllChildren(weaponView);
+    engine::GameObject* gun = ResourceManager::_Instance().LoadGameObjet(path, weaponView);
+    if (!gun) return;
+    gun->transform().setLocalPosition(0, 0, 0);
+    gun->transform().setLocalScale(1.0f);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace engine {
+class GameObject;
+}
+
+// Static helpers for screen shape, time text, labels and small animations.
+class UIHelper {
+public:
+    // Pixel size of the screen (the renderer's; 720 x 1280 without one).
+    static std::pair<int, int> screenSize();
+    // height / width above 2.0.
+    static bool isNotchScreen();
+    // height / width below 1.775.
+    static bool isFatScreen();
+
+    // m:ss as "mm:ss" (minutes unbounded), or "hh:mm:ss" in hour mode.
+    static std::string getTimeFormatString(int32_t timeS, bool hourMode);
+
+    // Shows enView and hides normalView (the game is in English).
+    static void UI_EnImageReplace(engine::GameObject* normalView, engine::GameObject* enView);
+    // Squash to (1 + r, 1 + 0.7 r) and spring back to 1 in 1 s, out-elastic.
+    static void addViewJellyAction(engine::GameObject* view, float scaleRatio);
+    // Scale 0.1 -> 1 in 0.5 s, out-back.
+    static void popIn(engine::GameObject* temp);
+    // Replaces the children of weaponView by a new instance of the template at path.
+    static void checkSetWeaponView(engine::GameObject* weaponView, const std::string& path);
+};
