@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/TestScreen.h"
+#include "app/ZorvGame.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     App app(options);
-    TestScreen screen;
-    return app.run(screen);
+    ZorvGame game;
+    return app.run(game);
 }
