@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/MainQueue.h"
@@ -72,8 +73,25 @@ void App::pollEvents(AppDelegate& delegate) {
             default:
                 break;
         }
+        events_.handleSdlEvent(e, renderer_);
         delegate.handleEvent(e);
     }
+}
+
+void App::background() {
+    if (delegate_ && !inBackground_) enterBackground(*delegate_);
+}
+
+void App::foreground() {
+    if (delegate_ && inBackground_) {
+        inBackground_ = false;
+        delegate_->onForeground();
+    }
+}
+
+ScriptPlayer& App::startScript() {
+    if (!script_) script_ = std::make_unique<ScriptPlayer>();
+    return *script_;
 }
 
 void App::enterBackground(AppDelegate& delegate) {
@@ -85,48 +103,82 @@ void App::enterBackground(AppDelegate& delegate) {
 void App::step(AppDelegate& delegate) {
     delegate.fixedUpdate(kStep);
     store_->tick(kStep);
+    scriptElapsed_ += kStep;
 }
 
 int App::run(AppDelegate& delegate) {
-    if (!init()) return 1;
-    if (!delegate.start(*this)) return 1;
+    if (!begin(delegate)) return 1;
+    while (frame()) {
+    }
+    return end();
+}
 
+bool App::begin(AppDelegate& delegate) {
+    delegate_ = &delegate;
+    if (!init()) return false;
+    if (!options_.script.empty() && !startScript().loadFile(options_.script)) {
+        std::fprintf(stderr, "%s\n", script_->error().c_str());
+        return false;
+    }
+    if (!delegate.start(*this)) return false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+    accumulator_ = 0;
+    return true;
+}
+
+bool App::frame() {
+    AppDelegate& delegate = *delegate_;
     const bool headless = options_.headless;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    float accumulator = 0;
+    if (quitRequested_) return false;
+    pollEvents(delegate);
+    if (quitRequested_) return false;
+    engine::MainQueue::main().pump();  // results of background work, on this thread
 
-    while (!quitRequested_) {
-        pollEvents(delegate);
-        if (quitRequested_) break;
-        engine::MainQueue::main().pump();  // results of background work, on this thread
-
-        if (headless) {
-            step(delegate);
-        } else {
-            Uint64 now = SDL_GetPerformanceCounter();
-            float frameTime = std::min(float((now - last) / freq), kMaxFrameTime);
-            last = now;
-            accumulator += frameTime;
-            while (accumulator >= kStep) {
-                step(delegate);
-                accumulator -= kStep;
-            }
+    if (script_) {
+        script_->update(*this, scriptElapsed_);
+        scriptElapsed_ = 0;
+        if (script_->failed()) {
+            std::fprintf(stderr, "%s\n", script_->error().c_str());
+            exitOverride_ = 1;
+            return false;
         }
-
-        renderer_.beginFrame(engine::Color::black());
-        delegate.render(renderer_);
-        renderer_.endFrame();
-        ++frames_;
-
-        if (delegate.wantsQuit()) break;
-        if (options_.frames >= 0 && frames_ >= options_.frames) break;
-        if (!headless && inBackground_) SDL_Delay(50);  // nothing to show while minimised
-        else if (!headless) SDL_Delay(1);
     }
 
+    if (headless) {
+        step(delegate);
+    } else {
+        Uint64 now = SDL_GetPerformanceCounter();
+        float frameTime = std::min(float((now - lastCounter_) / double(SDL_GetPerformanceFrequency())), kMaxFrameTime);
+        lastCounter_ = now;
+        accumulator_ += frameTime;
+        while (accumulator_ >= kStep) {
+            step(delegate);
+            accumulator_ -= kStep;
+        }
+    }
+
+    renderer_.beginFrame(engine::Color::black());
+    delegate.render(renderer_);
+    renderer_.endFrame();
+    ++frames_;
+    for (const std::string& shot : pendingShots_)
+        if (!renderer_.savePng(shot)) exitOverride_ = 1;
+    pendingShots_.clear();
+
+    if (delegate.wantsQuit() || quitRequested_) return false;
+    if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+    // A finished script ends a headless run; in a window the player carries on.
+    if (headless && script_ && script_->done() && !options_.script.empty()) return false;
+    if (!headless && inBackground_) SDL_Delay(50);  // nothing to show while minimised
+    else if (!headless) SDL_Delay(1);
+    return true;
+}
+
+int App::end() {
+    AppDelegate& delegate = *delegate_;
     if (!options_.screenshot.empty() && !renderer_.savePng(options_.screenshot)) return 1;
     delegate.onQuit();
     store_->backup();
+    if (exitOverride_) return exitOverride_;
     return delegate.exitCode();
 }

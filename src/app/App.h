@@ -3,12 +3,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 
 // The window loop: fixed 60 Hz updates, rendering as the display allows, and
 // the application lifecycle. Headless runs as fast as it can, one step a frame.
-class App {
+class App : public ScriptHost {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
     // The longest real frame time fed to the updates; a stall does not replay seconds.
@@ -19,6 +21,25 @@ public:
 
     // Runs until quit or --frames; returns the process exit status.
     int run(AppDelegate& delegate);
+    // The same run in steps, for a harness that acts between frames:
+    // begin() once (false: failed to start), frame() until it returns false, then end().
+    bool begin(AppDelegate& delegate);
+    bool frame();
+    int end();
+
+    // The pointer: SDL mouse and touch events and scripts go through it.
+    engine::EventSystem& eventSystem() { return events_; }
+    // The script given with --script, or one a harness feeds; null when none.
+    ScriptPlayer* script() { return script_.get(); }
+    ScriptPlayer& startScript();
+    bool inBackground() const { return inBackground_; }
+
+    // ScriptHost
+    engine::EventSystem* events() override { return &events_; }
+    void screenshot(const std::string& path) override { pendingShots_.push_back(path); }
+    void background() override;
+    void foreground() override;
+    void quit() override { quitRequested_ = true; }
 
     engine::Renderer& renderer() { return renderer_; }
     // The player's saved values in the data folder; open from start() on.
@@ -35,6 +56,14 @@ private:
 
     CommandLine options_;
     engine::Renderer renderer_;
+    engine::EventSystem events_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::vector<std::string> pendingShots_;
+    float scriptElapsed_ = 0;
+    int exitOverride_ = 0;
+    AppDelegate* delegate_ = nullptr;
+    unsigned long long lastCounter_ = 0;
+    float accumulator_ = 0;
     std::unique_ptr<engine::KeyValueStore> store_;
     bool sdlStarted_ = false;
     bool quitRequested_ = false;

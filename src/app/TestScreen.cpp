@@ -2,25 +2,46 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpritePainters.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 
-void TestScreen::render(engine::Renderer& r) {
+TestScreen::TestScreen() : engine_(std::make_unique<engine::Engine>()) {}
+
+TestScreen::~TestScreen() = default;
+
+bool TestScreen::start(App&) {
     using engine::Color;
-    const float w = float(r.canvasWidth()), h = float(r.canvasHeight());
-    // Background: two-tone vertical gradient in bands.
-    const Color top = *Color::fromHex("#1b2338"), bottom = *Color::fromHex("#2c3a5c");
-    const int bands = 32;
-    for (int i = 0; i < bands; ++i) {
-        float t = i / float(bands - 1);
-        Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
-        r.fillRect(0, h * i / bands, w, h / bands + 1, c);
-    }
-    // A panel that bobs slowly.
-    float bob = std::sin(time_ * 2.0f) * 8.0f;
-    r.fillRect(116, 480 + bob, 488, 220, *Color::fromHex("#141b2e"));
-    r.fillRect(120, 484 + bob, 480, 212, *Color::fromHex("#33456e"));
-    r.fillRect(120, 484 + bob, 480, 6, *Color::fromHex("#4a5f91"));
-    r.fillRect(220, 600 + bob, 280, 72, *Color::fromHex("#45c45a"));
-    r.drawText("GUN MERGE", 168, 500 + bob, 72, *Color::fromHex("#ffd23f"), "LeagueSpartan-Black.otf");
-    r.drawText("engine test screen", 262, 620 + bob, 26, Color::white());
+    engine::SpritePainters::add("UI/TestScreen/background", [] {
+        engine::Picture p(8, 256);
+        p.fill([](float, float) { return -1.0f; },
+               engine::Paint::vertical(*Color::fromHex("#1b2338"), *Color::fromHex("#2c3a5c"), 0, 256));
+        return p;
+    });
+    root_ = engine::Prefab::Instantiate("UI/TestScreen");
+    if (!root_) return false;
+    tapsText_ = root_->Find("Taps") ? root_->Find("Taps")->GetComponent<engine::Text>() : nullptr;
+    engine::GameObject* fill = root_->Find("Progress/Fill");
+    fill_ = fill ? fill->GetComponent<engine::Image>() : nullptr;
+    // The button names this method in the prefab; the canvas on the root carries it.
+    root_->GetComponent<engine::Canvas>()->registerMethod("onClickButton", [this] {
+        ++taps_;
+        if (tapsText_) tapsText_->setText("Taps: " + std::to_string(taps_));
+    });
+    return true;
 }
+
+void TestScreen::fixedUpdate(float dt) {
+    time_ += dt;
+    if (fill_) fill_->setFillAmount(std::fmod(time_ / 4.0f, 1.0f));
+    engine_->tick(dt);
+}
+
+void TestScreen::render(engine::Renderer& r) { engine::UI::render(r); }

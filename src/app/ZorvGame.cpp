@@ -12,7 +12,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "frame/FrameSprites.h"
@@ -21,7 +20,7 @@
 #include "main/MainUI.h"
 #include "services/ZorvStatistics.h"
 
-ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()), events_(std::make_unique<engine::EventSystem>()) {}
+ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}
 
 ZorvGame::~ZorvGame() {
     if (ZorvStatistics::provider() == analytics_.get()) ZorvStatistics::setProvider(nullptr);
@@ -50,11 +49,7 @@ void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
 void ZorvGame::render(engine::Renderer& renderer) { engine::UI::render(renderer); }
 
 void ZorvGame::handleEvent(const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) {
-        toggleFps();
-        return;
-    }
-    if (app_) events_->handleSdlEvent(e, app_->renderer());
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) toggleFps();
 }
 
 void ZorvGame::toggleFps() {
@@ -70,7 +65,6 @@ void ZorvGame::toggleFps() {
 }
 
 void ZorvGame::onBackground() {
-    events_->cancel();
     if (MainUI* m = MainUI::instance()) m->OnApplicationPause(true);
 }
 

@@ -5,14 +5,13 @@
 
 namespace engine {
 class Engine;
-class EventSystem;
 class GameObject;
 class LocalAnalytics;
 }  // namespace engine
 
 // The game: boots the engine, loads the "Main" scene (whose main screen page runs
-// the start sequence), feeds it time and touches, draws it, and hands it the
-// application lifecycle.
+// the start sequence), feeds it time, draws it, and hands it the application
+// lifecycle. Touches reach the UI through the app's event system.
 class ZorvGame : public AppDelegate {
 public:
     ZorvGame();
@@ -27,7 +26,6 @@ public:
     void onQuit() override;
 
     engine::Engine& engine() { return *engine_; }
-    engine::EventSystem& events() { return *events_; }
     engine::GameObject* mainRoot() const { return main_; }
     // The frame-rate read-out (F3 or ZORV_SHOW_FPS=1).
     void toggleFps();
@@ -35,7 +33,6 @@ public:
 private:
     App* app_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::EventSystem> events_;
     std::shared_ptr<engine::LocalAnalytics> analytics_;
     engine::GameObject* main_ = nullptr;
     engine::GameObject* fps_ = nullptr;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/ZorvGame.h"
+#include "app/GameFactory.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     App app(options);
-    ZorvGame game;
-    return app.run(game);
+    auto game = createGame();
+    return app.run(*game);
 }

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "app/App.h"
 #include "app/ZorvGame.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "frame/ToastMessage.h"
 #include "frame/UIManager.h"
 #include "main/MainUI.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -55,43 +55,16 @@ const char* kNoticePage = R"({
   ]
 })";
 
-// Opens the page on the second step and the toast on the third.
-class ScenarioGame : public ZorvGame {
-public:
-    void fixedUpdate(float dt) override {
-        ZorvGame::fixedUpdate(dt);
-        ++steps;
-        if (steps == 2) page = UIManager::_Instance().OpenUI("ScenarioNotice");
-        if (steps == 3) toast = ToastMessage::showToast("Not enough gems!");
-        if (steps == 20) midPopScale = page ? page->transform().localScale().x : -1;
-    }
-    int steps = 0;
-    UIBase* page = nullptr;
-    ToastMessage* toast = nullptr;
-    float midPopScale = -1;
-};
-
 TEST(FrameStartScenario, BootsIntoMainThenShowsAPopPageWithMaskAndAToast) {
-    AssetOverlay assets;
-    assets.writePrefab("ScenarioNotice", kNoticePage);
-    const std::filesystem::path artifacts = std::filesystem::path(ZORV_BINARY_DIR) / "test-artifacts";
-    std::filesystem::create_directories(artifacts);
-    const std::filesystem::path data = assets.dir / "data";
-
-    CommandLine cl;
-    cl.headless = true;
-    cl.frames = 45;  // 0.75 s: pop-in and mask fade done, toast on screen
-    cl.dataDir = data.string();
-    cl.seed = 1;
-    cl.screenshot = (artifacts / "frame_start_pop_toast.png").string();
-    App app(cl);
-    ScenarioGame game;
-    ASSERT_EQ(app.run(game), 0);
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    auto* game = h.gameAs<ZorvGame>();
+    ASSERT_NE(game, nullptr);
 
     // Started into Main, through the main screen page's start sequence.
-    ASSERT_NE(game.mainRoot(), nullptr);
+    ASSERT_NE(game->mainRoot(), nullptr);
     for (const char* layer : {"FixedUI", "NormalUI", "PopUI", "PopTopUI", "ToastPopUI", "Main Camera"})
-        EXPECT_NE(game.mainRoot()->Find(layer), nullptr) << layer;
+        EXPECT_NE(game->mainRoot()->Find(layer), nullptr) << layer;
     ASSERT_NE(MainUI::instance(), nullptr);
     EXPECT_TRUE(MainUI::instance()->isInitialised());
     const auto& steps = MainUI::instance()->stepsRun();
@@ -102,32 +75,42 @@ TEST(FrameStartScenario, BootsIntoMainThenShowsAPopPageWithMaskAndAToast) {
     EXPECT_LT(at("initialised"), at("gameEnter"));
     EXPECT_LT(at("gameEnter"), static_cast<long>(steps.size()));
 
-    ASSERT_NE(game.page, nullptr);
-    EXPECT_GT(game.midPopScale, 0.1f);
-    EXPECT_LT(game.midPopScale, 1.2f);
-    EXPECT_FLOAT_EQ(game.page->transform().localScale().x, 1.0f);
+    AssetOverlay assets;  // adds the test page to the package
+    assets.writePrefab("ScenarioNotice", kNoticePage);
+    UIBase* page = UIManager::_Instance().OpenUI("ScenarioNotice");
+    ASSERT_NE(page, nullptr);
+    h.frames(1);
+    ASSERT_NE(ToastMessage::showToast("Not enough gems!"), nullptr);
+    h.frames(18);
+    const float midPopScale = page->transform().localScale().x;
+    EXPECT_GT(midPopScale, 0.1f);
+    EXPECT_LT(midPopScale, 1.2f);
+    h.frames(26);  // 0.75 s in all: pop-in and mask fade done, toast still up
+    EXPECT_FLOAT_EQ(page->transform().localScale().x, 1.0f);
     engine::GameObject* mask = MaskManager::_Instance().maskOf("ScenarioNotice");
     ASSERT_NE(mask, nullptr);
     EXPECT_FLOAT_EQ(mask->GetComponent<engine::CanvasGroup>()->alpha(), 0.9f);
-    ASSERT_NE(game.toast, nullptr);
 
-    // The picture: the dimmed background at the corners, the panel in the middle,
-    // the green button near the bottom of the panel and the toast's dark pill.
-    engine::Picture shot = engine::Picture::loadPng(cl.screenshot);
-    ASSERT_FALSE(shot.empty());
+    h.screenshot("frame_start_pop_toast");
+    engine::Picture shot = h.picture();
     ASSERT_EQ(shot.width(), 720);
     ASSERT_EQ(shot.height(), 1280);
     auto px = [&](int x, int y) { return shot.pixel(x, y); };
+    // The dimmed background at the corners, the panel, the green button, the toast's dark pill.
     engine::Color corner = px(10, 10);
     EXPECT_LT(corner.r + corner.g + corner.b, 0.12f) << "background dimmed by the mask";
     engine::Color panel = px(100, 700);  // the panel body, left of the button
     EXPECT_NEAR(panel.r, 0x33 / 255.0f, 0.05f);
     EXPECT_NEAR(panel.b, 0x6e / 255.0f, 0.05f);
-    engine::Color button = px(200, 640 - 40 + 260 - 48 - 20);
+    engine::Color button = px(200, 792);
     EXPECT_GT(button.g, button.r + 0.2f) << "green button";
     engine::Color toastPill = px(300, 614);  // inside the pill, above its text
     EXPECT_LT(toastPill.b, 0.3f);
     EXPECT_LT(toastPill.r + toastPill.g + toastPill.b, panel.r + panel.g + panel.b) << "toast pill over the panel";
+
+    // The toast goes away on its own: 16 characters stay 0.4 s, then a 0.85 s fade.
+    h.frames(60);
+    EXPECT_EQ(h.picture().pixel(300, 614), panel);
 }
 
 }  // namespace

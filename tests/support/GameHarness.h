@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/AppDelegate.h"
+#include "engine/render/Picture.h"
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+// Boots the game headless in this process (temporary data folder, fixed 1/60 s
+// steps, seeded random) and plays it with the script commands of ./play --script.
+class GameHarness {
+public:
+    struct Options {
+        int width = 720, height = 1280;  // the simulated screen
+        uint64_t seed = 1;
+        // The game to boot; the executable's own game when empty.
+        std::function<std::unique_ptr<AppDelegate>()> makeGame;
+    };
+
+    GameHarness() : GameHarness(Options{}) {}
+    explicit GameHarness(Options options);
+    ~GameHarness();
+
+    bool started() const { return started_; }
+    App& app() { return *app_; }
+    AppDelegate& game() { return *game_; }
+    template <class T>
+    T* gameAs() {
+        return dynamic_cast<T*>(game_.get());
+    }
+    std::string dataDir() const { return data_.str(); }
+
+    // Runs script lines to their end; false (with error()) when one fails.
+    bool run(const std::string& commands);
+    bool tap(const std::string& target) { return run("tap " + target); }
+    bool drag(const std::string& from, const std::string& to, float seconds = 0.25f) {
+        return run("drag " + from + " " + to + " " + std::to_string(seconds));
+    }
+    bool wait(float seconds) { return run("wait " + std::to_string(seconds)); }
+    // Plain frames.
+    void frames(int n);
+    // Writes the current frame to build/<preset>/test-artifacts/<name>.png and returns the path.
+    std::string screenshot(const std::string& name);
+    // The frame as it stands.
+    engine::Picture picture();
+    const std::string& error() const { return error_; }
+
+private:
+    TempDir data_{"harness"};
+    std::unique_ptr<App> app_;
+    std::unique_ptr<AppDelegate> game_;
+    bool started_ = false;
+    std::string error_;
+};
+
+}  // namespace testsupport
