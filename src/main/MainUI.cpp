@@ -27,7 +27,7 @@ void MainUI::Init() {
     if (!NewShootDefines::m_isInitConfig && !NewShootDefines::initConfigs())
         engine::Log::error("shooting-level definitions could not be loaded");
     step("weaponTable");
-    TableManager::Instance().Init();
+    TableManager::_Instance().Init();
     step("text");
     GameText::_Instance().Init();
     initPlayerRecord();
