@@ -39,5 +39,16 @@ add_custom_command(
   DEPENDS tool_gensounds
   COMMENT "Synthesising sound effects")
 
+# Gun pictures, painted by tools/genguns; a PNG of the same name under assets/Sprites wins.
+set(ZORV_GUN_OUTPUTS)
+foreach(n RANGE 1 70)
+  list(APPEND ZORV_GUN_OUTPUTS ${ZORV_ASSET_DIR}/Sprites/food_${n}.png ${ZORV_ASSET_DIR}/Sprites/food_${n}_big.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${ZORV_GUN_OUTPUTS}
+  COMMAND tool_genguns ${ZORV_ASSET_DIR} ${CMAKE_SOURCE_DIR}/assets
+  DEPENDS tool_genguns ${ZORV_FONT_OUTPUTS}
+  COMMENT "Painting gun pictures")
+
 set_property(GLOBAL PROPERTY ZORV_GENERATED_ASSETS "")
-add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS} ${ZORV_SOUND_OUTPUTS})
+add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS} ${ZORV_SOUND_OUTPUTS} ${ZORV_GUN_OUTPUTS})

@@ -7,7 +7,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpritePainters.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,13 +17,6 @@ TestScreen::TestScreen() : engine_(std::make_unique<engine::Engine>()) {}
 TestScreen::~TestScreen() = default;
 
 bool TestScreen::start(App&) {
-    using engine::Color;
-    engine::SpritePainters::add("UI/TestScreen/background", [] {
-        engine::Picture p(8, 256);
-        p.fill([](float, float) { return -1.0f; },
-               engine::Paint::vertical(*Color::fromHex("#1b2338"), *Color::fromHex("#2c3a5c"), 0, 256));
-        return p;
-    });
     root_ = engine::Prefab::Instantiate("UI/TestScreen");
     if (!root_) return false;
     tapsText_ = root_->Find("Taps") ? root_->Find("Taps")->GetComponent<engine::Text>() : nullptr;

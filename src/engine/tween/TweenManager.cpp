@@ -490,6 +490,10 @@ bool TweenManager::sequenceSpan(uint32_t i, float a, float b, bool silent, const
         h.flags &= ~kSeqFresh;
         for (std::size_t k = 0; k < items.size(); ++k) {
             const SeqItem& it = items[k];
+            if (ownerGone(i)) {  // a callback may have destroyed it
+                killNode(i);
+                return guardOk(g);
+            }
             if (it.index == kNone) {
                 if (silent || !it.callback) continue;
                 const bool hit = it.start <= b + kEps && (it.start > a + kEps || fresh);
@@ -506,6 +510,10 @@ bool TweenManager::sequenceSpan(uint32_t i, float a, float b, bool silent, const
     } else {
         for (std::size_t k = items.size(); k-- > 0;) {
             const SeqItem& it = items[k];
+            if (ownerGone(i)) {
+                killNode(i);
+                return guardOk(g);
+            }
             if (it.index == kNone) {
                 if (silent || !it.callback) continue;
                 if (it.start + kEps < a && it.start + kEps >= b) {
@@ -527,6 +535,10 @@ bool TweenManager::rewindChildren(uint32_t i, const Guard& g) {
     const std::vector<SeqItem>& items = cold(i).seq->items;
     for (std::size_t k = items.size(); k-- > 0;) {
         const SeqItem& it = items[k];
+        if (ownerGone(i)) {
+            killNode(i);
+            return guardOk(g);
+        }
         if (it.index == kNone || !valid(it.index, it.gen) || !(hot(it.index).flags & kStarted)) continue;
         if (!setChildTime(it.index, 0, true, g)) return false;
         if (!valid(i, gen)) return true;
@@ -636,6 +648,10 @@ void TweenManager::restartNode(uint32_t i, bool includeDelay) {
     Scope s(*this);
     Hot& h = hot(i);
     if (h.flags & kNested) return;
+    if (ownerGone(i)) {
+        killNode(i);
+        return;
+    }
     Cold& c = cold(i);
     ++c.epoch;
     const Guard g{i, c.gen, c.epoch};

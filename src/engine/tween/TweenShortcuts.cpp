@@ -33,7 +33,15 @@ glm::vec3 shortestEnd(const glm::vec3& from, const glm::vec3& to) {
 
 Tween rotate(Transform& t, const glm::vec3& to, float duration, RotateMode mode, bool local) {
     Transform* tr = &t;
-    auto get = [tr, local] { return local ? tr->localEulerAngles() : tr->eulerAngles(); };
+    // World angles come back in [0, 360); read them in (-180, 180] so that a small
+    // negative angle does not start a long way round.
+    auto get = [tr, local] {
+        if (local) return tr->localEulerAngles();
+        glm::vec3 e = tr->eulerAngles();
+        for (int k = 0; k < 3; ++k)
+            if (e[k] > 180.0f) e[k] -= 360.0f;
+        return e;
+    };
     auto set = [tr, local](glm::vec3 e) {
         if (local)
             tr->setLocalEulerAngles(e);

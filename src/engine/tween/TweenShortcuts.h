@@ -39,7 +39,8 @@ enum class RotateMode : uint8_t {
     FastBeyond360,  // straight from the current angles to the given ones: -719 on z is two turns
     Fast,           // each axis takes its shortest way round
 };
-// Euler degrees. DORotate on a root object is DOLocalRotate.
+// Euler degrees. DORotate on a root object is DOLocalRotate; on a child it starts
+// from the world angles read in (-180, 180].
 Tween DORotate(Transform& t, const glm::vec3& to, float duration, RotateMode mode = RotateMode::FastBeyond360);
 Tween DOLocalRotate(Transform& t, const glm::vec3& to, float duration,
                     RotateMode mode = RotateMode::FastBeyond360);

@@ -51,6 +51,14 @@ void Image::readFields(const FieldReader& r) {
     if (r.get("fillAmount", amount)) setFillAmount(amount);
     r.get("fillClockwise", fillClockwise_);
     r.get("nativeSize", nativeSizeOnAwake_);
+    if (const nlohmann::json* g = r.raw("gradient")) {
+        Color top, bottom;
+        if (g->is_array() && g->size() == 2 && engine::FieldReader::toColor((*g)[0], top) &&
+            engine::FieldReader::toColor((*g)[1], bottom))
+            setGradient(top, bottom);
+        else
+            r.fail("gradient", "expected [top colour, bottom colour]");
+    }
 }
 
 void Image::Awake() {
@@ -174,6 +182,16 @@ void Image::draw(UIDrawContext& ctx) {
             dst.h = -dst.h;
         }
         ctx.renderer->drawSprite(*s, dst, c, part);
+        return;
+    }
+    if (gradient_) {
+        auto tint = [&](Color g) { return Color{g.r * c.r, g.g * c.g, g.b * c.b, g.a * c.a}; };
+        Color top = tint(gradientTop_), bottom = tint(gradientBottom_);
+        std::vector<Vertex2D> v = {{{dst.x, dst.y}, top, {0, 0}},
+                                   {{dst.right(), dst.y}, top, {0, 0}},
+                                   {{dst.right(), dst.bottom()}, bottom, {0, 0}},
+                                   {{dst.x, dst.bottom()}, bottom, {0, 0}}};
+        ctx.renderer->drawGeometry(v, {0, 1, 2, 0, 2, 3});
         return;
     }
     const RectTransform* rt = rectTransform();

@@ -28,6 +28,14 @@ public:
         outlineColor_ = c;
     }
 
+    // A top-to-bottom gradient instead of the flat colour (solid images without a sprite).
+    void setGradient(Color top, Color bottom) {
+        gradient_ = true;
+        gradientTop_ = top;
+        gradientBottom_ = bottom;
+    }
+    void clearGradient() { gradient_ = false; }
+
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod m) { fillMethod_ = m; }
     int fillOrigin() const { return fillOrigin_; }
@@ -58,6 +66,8 @@ private:
     int fillOrigin_ = 0;
     bool fillClockwise_ = true;
     float fillAmount_ = 1;
+    bool gradient_ = false;
+    Color gradientTop_, gradientBottom_;
     bool nativeSizeOnAwake_ = false;
     const Sprite* cached_ = nullptr;
     const Renderer* cachedFor_ = nullptr;

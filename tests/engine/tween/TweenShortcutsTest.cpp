@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -84,6 +86,15 @@ TEST_F(TweenShortcutsTest, RotationBeyond360AndShortestWay) {
         EXPECT_NEAR(go->transform().localEulerAngles().z, c.atEnd, 1e-2f);
         GameObject::Destroy(go);
     }
+}
+
+TEST_F(TweenShortcutsTest, WorldRotationOfAChildStartsFromTheNearAngle) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("child", parent);
+    go->transform().setLocalEulerAngles(0, 0, -20);
+    DORotate(go->transform(), {0, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    frames(30);
+    EXPECT_NEAR(glm::degrees(glm::angle(go->transform().rotation())), 10.0f, 0.01f);
 }
 
 TEST_F(TweenShortcutsTest, IncrementalSpinKeepsTurning) {
