@@ -15,10 +15,18 @@
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
 
+namespace {
+PlayerConfigContext& playerContext() {
+    static PlayerConfigContext context;
+    return context;
+}
+}  // namespace
+
 App::App(CommandLine options) : options_(std::move(options)) {}
 
 App::~App() {
     PlayerStore::attach(nullptr);
+    playerContext().attachStore(nullptr);
     store_.reset();
     renderer_.shutdown();
     if (sdlStarted_) {
@@ -44,8 +52,9 @@ bool App::init() {
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
     // The player record and the on-device rules keep their values in this store.
     PlayerStore::attach(store_.get());
-    static PlayerConfigContext playerContext;
-    ConfigContext::install(&playerContext);
+    ConfigContext::install(&playerContext());
+    // The remote configuration is kept in the same store, for the next start.
+    playerContext().attachStore(store_.get());
     ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;

@@ -10,6 +10,8 @@
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
 #include "player/PlayerDataModel.h"
+#include "services/HttpDefine.h"
+#include "services/HttpRequest.h"
 #include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 
@@ -129,8 +131,13 @@ void MainUI::publishPlayerProfile() {
     step("playerProfile");
     PlayerDataModel::_Instance().setStatPlayerInfo();
 }
-// Filled in by the remote configuration request.
-void MainUI::requestRemoteConfig() { step("remoteConfig"); }
+// A failed fetch leaves the built-in or stored configuration in force.
+void MainUI::requestRemoteConfig() {
+    step("remoteConfig");
+    HttpRequest* request = gameObject().GetComponent<HttpRequest>();
+    if (!request) request = gameObject().AddComponent<HttpRequest>();
+    request->httpGet(GET_CONFIG, [](const engine::Json::Ordered& doc) { NewShootDefines::applyServerDocument(doc); });
+}
 void MainUI::recordOfflineTime() {
     step("offlineTime");
     if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();

@@ -54,6 +54,7 @@ HttpOptions HttpOptions::fromSettings(const Settings& settings) {
     int64_t limit = settings.getInt(Settings::kHttpBodyLimitBytes, Settings::kDefaultHttpBodyLimitBytes);
     if (timeout > 0 && timeout <= 600) o.timeoutSeconds = double(timeout);
     if (limit > 0) o.maxBodyBytes = std::size_t(limit);
+    o.caBundle = settings.getString(Settings::kHttpCaBundle);
     return o;
 }
 

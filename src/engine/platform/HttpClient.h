@@ -18,7 +18,7 @@ struct HttpOptions {
     // PEM file of trusted authorities; empty means the system's store.
     std::string caBundle;
 
-    // The limits from settings (http_timeout_seconds, http_body_limit_bytes); bad values keep the defaults.
+    // The limits from settings (http_timeout_seconds, http_body_limit_bytes, http_ca_bundle); bad values keep the defaults.
     static HttpOptions fromSettings(const Settings& settings);
 };
 

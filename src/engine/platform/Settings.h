@@ -20,6 +20,7 @@ public:
     static constexpr const char* kRemoteConfigHost = "remote_config_host";
     static constexpr const char* kHttpTimeoutSeconds = "http_timeout_seconds";  // default 10
     static constexpr const char* kHttpBodyLimitBytes = "http_body_limit_bytes";  // default 1 MiB
+    static constexpr const char* kHttpCaBundle = "http_ca_bundle";  // PEM file; default the system's store
     static constexpr int64_t kDefaultHttpTimeoutSeconds = 10;
     static constexpr int64_t kDefaultHttpBodyLimitBytes = 1024 * 1024;
 
