@@ -8,6 +8,10 @@
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
+#include "frame/MediaManager.h"
+#include "frame/ZorvUtils.h"
+#include "player/PlayerDataModel.h"
+#include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
@@ -94,21 +98,49 @@ void MainUI::connectAttribution() {
         engine::Log::debug("attribution: no key set");
 }
 
-// Filled in by the player record.
-void MainUI::initPlayerRecord() { step("playerRecord"); }
+// The player record: reading the singleton loads it from storage.
+void MainUI::initPlayerRecord() {
+    step("playerRecord");
+    PlayerDataModel::_Instance().Init();
+    ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
+}
 // Filled in by the main screen.
 void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
-void MainUI::refreshBuyOffer() { step("buyOffer"); }
+void MainUI::refreshBuyOffer() {
+    step("buyOffer");
+    PlayerDataModel::_Instance().refreshCurrentBuyLevel();
+}
 void MainUI::setupSupplyBox() { step("supplyBox"); }
 void MainUI::refreshRangeLock() { step("rangeLock"); }
-// Filled in by the on-device server rules.
-void MainUI::applyLoginRules(bool login) { step(login ? "loginRules" : "onlineRules"); }
+// The on-device server rules: a fresh login at start, the time away on a return.
+void MainUI::applyLoginRules(bool login) {
+    step(login ? "loginRules" : "onlineRules");
+    LocalServerHelper* rules = LocalServerHelper::instance;
+    if (!rules) return;
+    engine::Json::Ordered answer = rules->request(login ? LOCAL_HELPER_TYPE::LOGIN : LOCAL_HELPER_TYPE::GETONLINE);
+    PlayerDataModel::_Instance().parseFromServer(&answer, login);
+}
+// Filled in by the main screen (the offline reward page).
 void MainUI::checkOfflineIncome(bool) { step("offlineIncome"); }
-void MainUI::publishPlayerProfile() { step("playerProfile"); }
+void MainUI::publishPlayerProfile() {
+    step("playerProfile");
+    PlayerDataModel::_Instance().setStatPlayerInfo();
+}
 // Filled in by the remote configuration request.
 void MainUI::requestRemoteConfig() { step("remoteConfig"); }
-void MainUI::recordOfflineTime() { step("offlineTime"); }
-// Filled in by the sound manager.
-void MainUI::pauseSounds() { step("pauseSounds"); }
-void MainUI::resetSounds() { step("resetSounds"); }
-void MainUI::sendPlayerData() { step("playerData"); }
+void MainUI::recordOfflineTime() {
+    step("offlineTime");
+    if (LocalServerHelper* rules = LocalServerHelper::instance) rules->callOffline();
+}
+void MainUI::pauseSounds() {
+    step("pauseSounds");
+    MediaManager::gameDeactive();
+}
+void MainUI::resetSounds() {
+    step("resetSounds");
+    MediaManager::gameActive();
+}
+void MainUI::sendPlayerData() {
+    step("playerData");
+    PlayerDataModel::_Instance().sendData();
+}
