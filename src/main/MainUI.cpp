@@ -3,6 +3,7 @@
 #include "config/NewShootDefines.h"
 #include "config/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/Scheduler.h"
@@ -98,11 +99,15 @@ void MainUI::connectAttribution() {
         engine::Log::debug("attribution: no key set");
 }
 
-// The player record: reading the singleton loads it from storage.
 void MainUI::initPlayerRecord() {
     step("playerRecord");
     PlayerDataModel::_Instance().Init();
     ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
+    // The main scene carries the on-device rules; a scene without them gets one here.
+    if (!LocalServerHelper::instance) {
+        engine::Log::warn("main scene has no LocalServerHelper; adding one");
+        gameObject().AddComponent<LocalServerHelper>();
+    }
 }
 // Filled in by the main screen.
 void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
@@ -112,16 +117,17 @@ void MainUI::refreshBuyOffer() {
 }
 void MainUI::setupSupplyBox() { step("supplyBox"); }
 void MainUI::refreshRangeLock() { step("rangeLock"); }
-// The on-device server rules: a fresh login at start, the time away on a return.
 void MainUI::applyLoginRules(bool login) {
     step(login ? "loginRules" : "onlineRules");
-    LocalServerHelper* rules = LocalServerHelper::instance;
-    if (!rules) return;
-    engine::Json::Ordered answer = rules->request(login ? LOCAL_HELPER_TYPE::LOGIN : LOCAL_HELPER_TYPE::GETONLINE);
-    PlayerDataModel::_Instance().parseFromServer(&answer, login);
+    if (login) PlayerDataModel::_Instance().applyLogin();
+    else PlayerDataModel::_Instance().applyReturnToGame();
 }
-// Filled in by the main screen (the offline reward page).
-void MainUI::checkOfflineIncome(bool) { step("offlineIncome"); }
+// Pays the waiting offline income (once); the offline page itself is opened by the main
+// screen when the record's OfflineNeedPop is set and the player is not new.
+void MainUI::checkOfflineIncome(bool) {
+    step("offlineIncome");
+    PlayerDataModel::_Instance().creditOfflineIncome();
+}
 void MainUI::publishPlayerProfile() {
     step("playerProfile");
     PlayerDataModel::_Instance().setStatPlayerInfo();
@@ -130,7 +136,7 @@ void MainUI::publishPlayerProfile() {
 void MainUI::requestRemoteConfig() { step("remoteConfig"); }
 void MainUI::recordOfflineTime() {
     step("offlineTime");
-    if (LocalServerHelper* rules = LocalServerHelper::instance) rules->callOffline();
+    if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();
 }
 void MainUI::pauseSounds() {
     step("pauseSounds");
