@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "frame/KeyAndValue.h"
 #include "frame/MessageCenter.h"
+#include "frame/ToastMessage.h"
 #include "frame/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
@@ -102,10 +103,11 @@ void PlayerDataModel::setGuideRunningQuery(std::function<bool()> query) {
 }
 
 void PlayerDataModel::toast(const std::string& textKey) {
-    if (toastSink())
+    if (toastSink()) {
         toastSink()(textKey);
-    else
-        engine::Log::info("toast: " + textKey);
+    } else if (!ToastMessage::showToastKey(textKey)) {
+        engine::Log::info("toast (no toast layer): " + textKey);
+    }
 }
 
 LocalServerHelper* PlayerDataModel::server() const {

@@ -39,7 +39,8 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     LocalServerHelper* server() const;
     engine::KeyValueStore& store() const;
 
-    // Where refusals and score reports go (the toast widget and the ad facade fill these in).
+    // Where refusals go (default: the toast layer) and best scores are reported (the ad
+    // facade's leaderboard hooks; unset: nowhere).
     static void setToastSink(std::function<void(const std::string& textKey)> sink);
     static void setBadgeReportSink(std::function<void(int score)> sink);
     // Whether a tutorial guide runs (the tutorial fills this in); unset means none.

@@ -2,9 +2,15 @@
 // record; a trip to the background pays the time away once, on the way back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/ZorvGame.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
+#include "engine/ui/Text.h"
+#include "frame/ToastMessage.h"
 #include "main/MainUI.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
@@ -46,6 +52,24 @@ TEST_F(PlayerStartScenario, StartAppliesTheLoginRulesAndTheBackgroundPaysOnce) {
     EXPECT_TRUE(record.OfflineNeedPop());
     ASSERT_TRUE(h.run("background\nforeground"));
     EXPECT_EQ(record.GetMoney(), engine::BigInteger(123000));
+}
+
+TEST_F(PlayerStartScenario, SpendingTooMuchShowsTheToast) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel& record = PlayerDataModel::_Instance();
+    EXPECT_EQ(record.MoneyChange(engine::BigInteger(-1000000)), engine::BigInteger(120000));
+    record.DiamondChange(-100, "");
+    std::vector<ToastMessage*> toasts;
+    std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& o) {
+        if (auto* t = o.GetComponent<ToastMessage>()) toasts.push_back(t);
+        for (int i = 0; i < o.childCount(); ++i) walk(*o.GetChild(i));
+    };
+    ASSERT_NE(h.gameAs<ZorvGame>()->mainRoot(), nullptr);
+    walk(*h.gameAs<ZorvGame>()->mainRoot());
+    ASSERT_EQ(toasts.size(), 2u);
+    ASSERT_NE(toasts[0]->txtChat, nullptr);
+    EXPECT_FALSE(toasts[0]->txtChat->text().empty());
 }
 
 TEST_F(PlayerStartScenario, ASecondGameInTheProcessStartsFromItsOwnStore) {
