@@ -403,16 +403,83 @@ void ContentValidator::checkTimedLevels(const Node& levels) {
     }
 }
 
+namespace {
+// Every component object of a prefab tree, with the tag of the object that holds it.
+void collectComponents(const Node& obj, const std::string& tag, std::vector<std::pair<const Node*, std::string>>& out) {
+    if (!obj.is_object()) return;
+    const std::string here = Json::getString(obj, "tag").empty() ? std::string() : Json::getString(obj, "tag");
+    for (const auto& c : Json::getArray(obj, "components")) out.emplace_back(&c, here.empty() ? tag : here);
+    for (const auto& child : Json::getArray(obj, "children")) collectComponents(child, "", out);
+}
+}  // namespace
+
 void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLayouts) {
-    auto level = Json::readFile(assetsDir + "/Json/" + kBossFile);
-    if (!level) return;
-    for (const auto& e : Json::getArray(*level, "prefabBossConfig")) {
+    auto level = Json::readFile(assetsDir + "/Json/" + kLevelFile);
+    auto boss = Json::readFile(assetsDir + "/Json/" + kBossFile);
+    if (!level || !boss) return;
+    std::map<int, std::vector<int>> carrierMoves;
+    for (const auto& e : Json::getArray(*level, "carrierConfig"))
+        carrierMoves[int(Json::getInt(e, "idx"))] = ConfigJson::getIntList(e, "emotion");
+    std::map<int, CRouteMusterConfig> musters;
+    for (const auto& e : Json::getArray(*level, "routeMusterConfig")) musters[int(Json::getInt(e, "idx"))].parse(e);
+    std::set<int> decorations;
+    for (const auto& e : Json::getArray(*level, "decorateConfig")) {
+        decorations.insert(int(Json::getInt(e, "idx")));
+        const std::string rel = "Mesh/Prefab/decorates/" + Json::getString(e, "name") + ".json";
+        if (requireLayouts && !std::filesystem::exists(assetsDir + "/" + rel))
+            error(kLevelFile, rec("decorateConfig", int(Json::getInt(e, "idx"))), 0, "decoration file " + rel + " does not exist");
+    }
+
+    for (const auto& e : Json::getArray(*boss, "prefabBossConfig")) {
         const std::string name = Json::getString(e, "name");
         if (name.empty()) continue;
-        const bool boss = name.rfind("b_", 0) == 0;
-        const std::string rel = std::string("Mesh/Prefab/") + (boss ? "boss/" : "round/") + name + ".json";
-        if (std::filesystem::exists(assetsDir + "/" + rel)) continue;
-        const std::string r = rec("prefabBossConfig", int(Json::getInt(e, "idx")));
-        if (requireLayouts) error(kBossFile, r, 0, "layout file " + rel + " does not exist");
+        const int idx = int(Json::getInt(e, "idx"));
+        const bool isBoss = name.rfind("b_", 0) == 0;
+        const std::string rel = std::string("Mesh/Prefab/") + (isBoss ? "boss/" : "round/") + name + ".json";
+        const std::string r = rec("prefabBossConfig", idx);
+        auto layout = Json::readFile(assetsDir + "/" + rel);
+        if (!layout) {
+            if (requireLayouts || std::filesystem::exists(assetsDir + "/" + rel))
+                error(kBossFile, r, 0, "layout file " + rel + " is missing or not JSON");
+            continue;
+        }
+        std::vector<std::pair<const Node*, std::string>> components;
+        collectComponents(*layout, "", components);
+        std::set<int> groups;
+        for (const auto& [c, tag] : components) {
+            for (int d : ConfigJson::getIntList(*c, "decoratePool"))
+                if (d != 0 && !decorations.count(d))
+                    error(rel, Json::getString(*c, "type"), 0, "decoration " + std::to_string(d) + " is not in decorateConfig");
+            if (Json::getString(*c, "type") != "CarrierUI") continue;
+            const int kind = int(Json::getInt(*c, "carrierId"));
+            const int route = int(Json::getInt(*c, "emotionIdx"));
+            const int group = int(Json::getInt(*c, "groupTag"));
+            const std::string cr = "CarrierUI (" + (tag.empty() ? std::string("untagged") : tag) + ")";
+            if (group < 1) error(rel, cr, 0, "groupTag must be 1 or more");
+            else groups.insert(group);
+            if (kind != 0 && !carrierMoves.count(kind)) error(rel, cr, 0, "carrier kind " + std::to_string(kind) + " is not in carrierConfig");
+            if (kind != 0 && tag != "carrier" + std::to_string(kind))
+                warn(rel, cr, 0, "tag should be carrier" + std::to_string(kind) + " (the tag names the carrier kind)");
+            if (route == 0) continue;
+            auto m = musters.find(route);
+            if (m == musters.end()) {
+                error(rel, cr, 0, "route set " + std::to_string(route) + " is not in routeMusterConfig");
+                continue;
+            }
+            if (kind == 0) continue;
+            auto allowed = allowedMoves(m->second);
+            bool any = false;
+            for (int em : carrierMoves[kind]) any = any || allowed.count(em);
+            if (!any) error(rel, cr, 0, "route set " + std::to_string(route) + " allows none of carrier kind " + std::to_string(kind) +
+                                            "'s movements (\"没找到合适的行为模式\")");
+            if (Json::getInt(*c, "emotionTime1") <= 0 || Json::getInt(*c, "emotionTime2") <= 0)
+                error(rel, cr, 0, "a moving carrier needs emotionTime1 and emotionTime2 above 0");
+        }
+        if (groups.empty()) error(rel, "(layout)", 0, "has no CarrierUI carrier");
+        const int g = groups.empty() ? 0 : *groups.rbegin();
+        if (int(groups.size()) != g) error(rel, "(layout)", 0, "carrier groups must run 1.." + std::to_string(g) + " without gaps");
+        if (int(Json::getArray(e, "groupAction").size()) != g)
+            error(kBossFile, r, 0, "groupAction has " + std::to_string(Json::getArray(e, "groupAction").size()) +
+                                       " lists but " + rel + " has " + std::to_string(g) + " carrier groups");
     }
 }

@@ -354,8 +354,3 @@ int GameConfigMnger::getRoundNumByLevel(int level) {
     if (level < int(table.size()) && level >= 1) return table[size_t(level - 1)];
     return 5;
 }
-
-GameConfigMnger& GameConfigMnger::Instance() {
-    static GameConfigMnger instance;
-    return instance;
-}

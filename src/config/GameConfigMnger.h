@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/math/BigInteger.h"
+#include "frame/Singleton.h"
 
 // The game's fixed tuning. Everything is built in and never written after start,
 // except the timed-level targets, which are read from Json/levels on first need.
-class GameConfigMnger {
+class GameConfigMnger : public Singleton<GameConfigMnger> {
 public:
     // Identity
     static constexpr int xVoder = 24;
@@ -118,5 +119,4 @@ public:
     static int getNowAutoDropLevel(int maxUnlock);
     static int getRoundNumByLevel(int level);
 
-    static GameConfigMnger& Instance();
 };

@@ -142,11 +142,6 @@ int NewShootDefines::pickUniform(const std::vector<int>& list) {
     return list[size_t(engine::Random::stream("NewShootDefines").range(0, int64_t(list.size())))];
 }
 
-NewShootDefines& NewShootDefines::Instance() {
-    static NewShootDefines instance;
-    return instance;
-}
-
 void NewShootDefines::reset() {
     (void)g_builtInsSet;
     restoreBuiltIns();

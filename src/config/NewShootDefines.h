@@ -19,12 +19,13 @@
 #include "config/CTargetConfig.h"
 #include "config/ConfigRegistry.h"
 #include "engine/platform/Json.h"
+#include "frame/Singleton.h"
 
 // Everything that tunes the shooting level: built-in constants (int and float ones can be
 // overridden by the remote configuration), the content registries read from
 // Json/newLevelConfig and Json/levelBossConfig, the per-gun shooting table and the
 // generators that turn a level number into content.
-class NewShootDefines {
+class NewShootDefines : public Singleton<NewShootDefines> {
 public:
     // Remotely settable constants.
     static int freshBlockNewRecoil;
@@ -142,7 +143,6 @@ public:
     // A uniform pick; 0 (and a log line) for an empty list.
     static int pickUniform(const std::vector<int>& list);
 
-    static NewShootDefines& Instance();
 
 private:
     static bool validateSection(const engine::Json::Ordered& config, int type, std::string& fault);

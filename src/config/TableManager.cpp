@@ -18,11 +18,6 @@ typename Map::mapped_type need(const Map& map, int id, const char* name) {
 }
 }  // namespace
 
-TableManager& TableManager::Instance() {
-    static TableManager instance;
-    return instance;
-}
-
 void TableManager::Init() {
     for (int id = 1; id <= GameConfigMnger::maxFood; ++id) AddWeapon(id);
 }
@@ -71,7 +66,7 @@ WeaponModel* TableManager::GetWeapon(int id) {
     return it->second.get();
 }
 
-WeaponModel* TableManager::GetWeaponV2(int id) { return Instance().GetWeapon(id); }
+WeaponModel* TableManager::GetWeaponV2(int id) { return _Instance().GetWeapon(id); }
 
 std::string TableManager::GetWeaponPath(int id) { return "Sprites/food_" + std::to_string(id); }
 

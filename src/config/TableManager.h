@@ -3,13 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "frame/Singleton.h"
 #include "player/WeaponModel.h"
 
 // Owns one WeaponModel per gun level; records live as long as the program.
-class TableManager {
+class TableManager : public Singleton<TableManager> {
 public:
-    static TableManager& Instance();
-
     void Init();
     void AddWeapon(int id);
     // nullptr (and a log line) for an id that is not in the table.

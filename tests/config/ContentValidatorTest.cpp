@@ -144,4 +144,42 @@ TEST_F(ContentValidatorTest, ProgramExitsWithTheVerdict) {
     EXPECT_NE(bad.find("levels.json: (file): level 1: has 0 levels"), std::string::npos) << bad;
 }
 
+TEST_F(ContentValidatorTest, LayoutsMustMatchTheirRecordsAndRouteSets) {
+    testsupport::TempDir dir("layouts");
+    std::filesystem::create_directories(dir.path() / "Json");
+    std::filesystem::create_directories(dir.path() / "Mesh/Prefab/round");
+    for (const char* f : {"newLevelConfig.json", "levelBossConfig.json", "levels.json"})
+        std::filesystem::copy_file(std::string(ZORV_ASSET_DIR) + "/Json/" + f, dir.path() / "Json" / f);
+    auto carrier = [](const char* tag, int kind, int route, int group) {
+        return Node{{"name", "c"}, {"tag", tag},
+                    {"components", Node::array({Node{{"type", "CarrierUI"}, {"carrierId", kind}, {"emotionIdx", route},
+                                                     {"groupTag", group}, {"capacity", 6}, {"emotionTime1", 2000},
+                                                     {"emotionTime2", 3000}}})}};
+    };
+    auto write = [&](const char* name, Node children) {
+        Node layout{{"name", name}, {"children", children}};
+        std::ofstream(dir.file(std::string("Mesh/Prefab/round/") + name + ".json")) << layout.dump(1);
+    };
+    // r_table: one group, a loop route set for a looping carrier: fine.
+    write("r_table", Node::array({carrier("carrier6", 6, 1, 1)}));
+    ContentValidator v;
+    auto found = v.validateDir(dir.str());
+    EXPECT_EQ(ContentValidator::errorCount(found), 0) << describe(found);
+
+    // r_wire: a rotation-only route set for a looping carrier, a gap in the groups and an unknown decoration.
+    Node spot{{"name", "spot"}, {"components", Node::array({Node{{"type", "DecorateSpot"}, {"decoratePool", {0, 1, 99}}}})}};
+    write("r_wire", Node::array({carrier("carrier6", 6, 6, 1), carrier("carrier2", 2, 1, 3), spot}));
+    found = v.validateDir(dir.str());
+    const std::string text = describe(found);
+    for (const char* fault : {"Mesh/Prefab/round/r_wire.json: CarrierUI (carrier6): route set 6 allows none of carrier kind 6",
+                              "r_wire.json: (layout): carrier groups must run 1..3 without gaps",
+                              "prefabBossConfig[idx 2]: groupAction has 1 lists but Mesh/Prefab/round/r_wire.json has 3",
+                              "r_wire.json: DecorateSpot: decoration 99 is not in decorateConfig"})
+        EXPECT_NE(text.find(fault), std::string::npos) << fault << "\n" << text;
+    EXPECT_EQ(text.find("r_table.json"), std::string::npos) << text;
+    EXPECT_EQ(text.find("b_guard"), std::string::npos) << text;  // missing layouts only with --require-layouts
+    EXPECT_NE(describe(v.validateDir(dir.str(), true)).find("layout file Mesh/Prefab/boss/b_guard.json is missing"),
+              std::string::npos);
+}
+
 }  // namespace

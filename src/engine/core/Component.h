@@ -89,7 +89,8 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool destroyDelivered_ = false;
-    int runIndex_ = -1;  // slot in the engine's running list
+    int runIndex_ = -1;    // slot in the engine's running list
+    int startIndex_ = -1;  // slot in the engine's start queue
     Lifetime lifetime_;
     std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> runtimeMethods_;
 };

@@ -74,10 +74,16 @@ void Engine::unregisterRunning(Component* c) {
     c->runIndex_ = -1;
 }
 
-void Engine::queueStart(Component* c) { startQueue_.push_back(c); }
+void Engine::queueStart(Component* c) {
+    c->startIndex_ = static_cast<int>(startQueue_.size());
+    startQueue_.push_back(c);
+}
 
 void Engine::dequeueStart(Component* c) {
-    std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+    int i = c->startIndex_;
+    if (i >= 0 && static_cast<size_t>(i) < startQueue_.size() && startQueue_[static_cast<size_t>(i)] == c)
+        startQueue_[static_cast<size_t>(i)] = nullptr;
+    c->startIndex_ = -1;
 }
 
 void Engine::runStarts() {
@@ -87,6 +93,7 @@ void Engine::runStarts() {
         for (Component* c : batch) {
             if (!c) continue;
             c->startQueued_ = false;
+            c->startIndex_ = -1;
             if (c->running_ && !c->started_) {
                 c->started_ = true;
                 c->Start();
@@ -117,6 +124,8 @@ void Engine::flushDestroyed() {
         }
         objects.clear();
     }
+    // Outside a frame nothing is walking the lists, so drop the holes now.
+    if (!inFrame_) compact();
 }
 
 void Engine::tick(float unscaledDt) {
@@ -147,7 +156,13 @@ void Engine::tick(float unscaledDt) {
     flushDestroyed();
     scenes_->finishUnloads();
 
-    // Compact the running list and the removed systems.
+    inFrame_ = false;
+    compact();
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const SystemEntry& s) { return !s.fn; }),
+                   systems_.end());
+}
+
+void Engine::compact() {
     size_t w = 0;
     for (size_t r = 0; r < running_.size(); ++r) {
         if (Component* c = running_[r]) {
@@ -156,9 +171,14 @@ void Engine::tick(float unscaledDt) {
         }
     }
     running_.resize(w);
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [](const SystemEntry& s) { return !s.fn; }),
-                   systems_.end());
-    inFrame_ = false;
+    w = 0;
+    for (size_t r = 0; r < startQueue_.size(); ++r) {
+        if (Component* c = startQueue_[r]) {
+            c->startIndex_ = static_cast<int>(w);
+            startQueue_[w++] = c;
+        }
+    }
+    startQueue_.resize(w);
 }
 
 }  // namespace engine

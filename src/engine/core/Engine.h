@@ -58,6 +58,7 @@ public:
 
 private:
     void runStarts();
+    void compact();
     void runSystems(Phase phase, float dt);
 
     std::unique_ptr<SceneManager> scenes_;
