@@ -4,6 +4,7 @@
 #include "config/NewShootDefines.h"
 #include "engine/platform/KeyValueStore.h"
 #include "frame/GameText.h"
+#include "frame/MediaManager.h"
 
 namespace {
 ConfigContext& defaultContext() {
@@ -33,9 +34,9 @@ float ConfigContext::getNowShootRewardRatio() const { return GameConfigMnger::sh
 
 std::string ConfigContext::getText(const std::string& key) const { return GameText::getText(key); }
 
-void ConfigContext::playSound(int soundType, bool loop) { playedSounds.emplace_back(soundType, loop); }
+void ConfigContext::playSound(int soundType, bool loop) { MediaManager::PlaySound(RES_SOUND_TYPE(soundType), loop); }
 
-void ConfigContext::stopSound(int soundType) { stoppedSounds.push_back(soundType); }
+void ConfigContext::stopSound(int soundType) { MediaManager::stopSound(RES_SOUND_TYPE(soundType)); }
 
 std::string ConfigContext::getString(const std::string& key, const std::string& def) const {
     if (store_) return store_->getString(key, def);

@@ -32,7 +32,7 @@ public:
 
     // Localised text from the text table.
     virtual std::string getText(const std::string& key) const;
-    // Sounds by kind number; the default plays nothing.
+    // Sounds by kind number, through the sound manager.
     virtual void playSound(int soundType, bool loop);
     virtual void stopSound(int soundType);
 
@@ -53,8 +53,6 @@ public:
     std::vector<int> mExpectList;
     int SpecialBottleNum = 0;
     int roundPrefaId = 0;
-    std::vector<std::pair<int, bool>> playedSounds;
-    std::vector<int> stoppedSounds;
 
 private:
     engine::KeyValueStore* store_ = nullptr;

@@ -38,6 +38,15 @@ private:
     int id_ = 0;
 };
 
+// The default context, with the sounds it is asked to play recorded.
+class TestContext : public ConfigContext {
+public:
+    void playSound(int soundType, bool loop) override { playedSounds.emplace_back(soundType, loop); }
+    void stopSound(int soundType) override { stoppedSounds.push_back(soundType); }
+    std::vector<std::pair<int, bool>> playedSounds;
+    std::vector<int> stoppedSounds;
+};
+
 // A fresh definitions holder, a fresh context and a fixed seed for each test.
 class ConfigTest : public ::testing::Test {
 protected:
@@ -92,7 +101,7 @@ protected:
     }
     void loadSmall() { ASSERT_TRUE(NewShootDefines::initFromDocuments(smallLevelDoc(), smallBossDoc())); }
 
-    ConfigContext ctx;
+    TestContext ctx;
 };
 
 }  // namespace configtest
