@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Text.h"
+#include "frame/GameText.h"
 #include "frame/ResourceManager.h"
 #include "frame/UGUITools.h"
 #include "frame/UILayer.h"
@@ -57,4 +59,9 @@ void UIHelper::checkSetWeaponView(engine::GameObject* weaponView, const std::str
     if (!gun) return;
     gun->transform().setLocalPosition(0, 0, 0);
     gun->transform().setLocalScale(1.0f);
+}
+
+void UIHelper::LabelTextReplace(engine::Text* label) {
+    if (!label) return;
+    label->setText(GameText::getText(label->text()));
 }

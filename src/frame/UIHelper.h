@@ -5,7 +5,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 // Static helpers for screen shape, time text, labels and small animations.
 class UIHelper {
@@ -20,6 +21,8 @@ public:
     // m:ss as "mm:ss" (minutes unbounded), or "hh:mm:ss" in hour mode.
     static std::string getTimeFormatString(int32_t timeS, bool hourMode);
 
+    // Takes the label's text as a text key and shows its localised text; nothing for null.
+    static void LabelTextReplace(engine::Text* label);
     // Shows enView and hides normalView (the game is in English).
     static void UI_EnImageReplace(engine::GameObject* normalView, engine::GameObject* enView);
     // Squash to (1 + r, 1 + 0.7 r) and spring back to 1 in 1 s, out-elastic.
