@@ -188,3 +188,21 @@ TEST_F(WidgetsTest, JellySquashesThenSpringsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WidgetsTest, ScreenPointsMapIntoAndOutOfARectangle) {
+    engine::GameObject* holder = engine::GameObject::CreateUI("holder", scene.find("FixedUI"));
+    holder->rectTransform()->setAnchoredPosition(100, 50);
+    engine::UI::layout();
+    const glm::vec2 screenCentre(360, 640);
+    const glm::vec2 local = UIHelper::ScreenToLocal(holder, screenCentre);
+    EXPECT_NEAR(local.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(local.y, -50.0f, 1e-3f);
+    const glm::vec2 back = UIHelper::LocalToWorld(holder, local);
+    EXPECT_NEAR(back.x, 360.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 640.0f, 1e-3f);
+    EXPECT_EQ(UIHelper::mainCamera(), scene.find("Main Camera"));
+}
+
+}  // namespace

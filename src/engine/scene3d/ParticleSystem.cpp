@@ -82,11 +82,13 @@ void ParticleSystem::StopAll(GameObject& root, bool clear) {
 
 void ParticleSystem::submit3D(Renderer& renderer, RenderQueue3D& queue) const {
     if (sim_.particles().empty()) return;
-    const Sprite* sprite = particleSprite(renderer, this->sprite);
+    // Without a sprite, particles are flat discs: the software renderer fills those far faster.
+    const Sprite* sprite = this->sprite.empty() ? nullptr : particleSprite(renderer, this->sprite);
     const glm::mat4& emitter = transform().localToWorldMatrix();
     const bool local = !sim_.settings.worldSpace;
     RenderQueue3D::BillboardDraw b;
     b.texture = sprite ? sprite->texture : nullptr;
+    b.discSides = 8;
     b.depthBias = depthBias;
     for (const Particle& p : sim_.particles()) {
         b.center = local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;

@@ -19,7 +19,7 @@ class ParticleSystem : public Component {
     ZORV_COMPONENT(ParticleSystem)
 public:
     void readFields(const FieldReader& r) override;
-    std::string sprite;  // soft round particle when empty
+    std::string sprite;  // flat round particles when empty ("Generated/particle_soft" is a soft one)
     float depthBias = 0.1f;
 
     void Awake() override;
