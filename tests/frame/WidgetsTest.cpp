@@ -206,3 +206,25 @@ TEST_F(WidgetsTest, ScreenPointsMapIntoAndOutOfARectangle) {
 }
 
 }  // namespace
+
+#include "frame/MoneyLabel.h"
+
+namespace {
+
+TEST_F(WidgetsTest, MoneyLabelSetsItsTextOnlyWhenTheShownAmountChanges) {
+    engine::GameObject* obj = engine::GameObject::CreateUI("money", scene.find("FixedUI"));
+    auto* text = obj->AddComponent<engine::Text>();
+    auto* label = obj->AddComponent<MoneyLabel>();
+    label->setAmount(engine::BigInteger(12345));
+    for (int i = 0; i < 100; ++i) label->setAmount(engine::BigInteger(12345));
+    EXPECT_EQ(text->text(), "12.3k");
+    EXPECT_EQ(label->textUpdates(), 1);
+    EXPECT_EQ(label->money().recomputations(), 1);
+    label->setAmount(engine::BigInteger(12349));  // same text
+    EXPECT_EQ(label->textUpdates(), 1);
+    label->setAmount(engine::BigInteger(12351));
+    EXPECT_EQ(text->text(), "12.4k");
+    EXPECT_EQ(label->textUpdates(), 2);
+}
+
+}  // namespace
