@@ -8,6 +8,9 @@
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
+#include "frame/MediaManager.h"
+#include "frame/VibrationManager.h"
+#include "player/PlayerDataModel.h"
 #include "services/ZorvStatistics.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
@@ -96,19 +99,31 @@ void MainUI::connectAttribution() {
 
 // Filled in by the player record.
 void MainUI::initPlayerRecord() { step("playerRecord"); }
-// Filled in by the main screen.
-void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
-void MainUI::refreshBuyOffer() { step("buyOffer"); }
-void MainUI::setupSupplyBox() { step("supplyBox"); }
-void MainUI::refreshRangeLock() { step("rangeLock"); }
+void MainUI::refreshBuyOffer() {
+    step("buyOffer");
+    PlayerDataModel::_Instance().refreshCurrentBuyLevel();
+}
+void MainUI::setupSupplyBox() {
+    step("supplyBox");
+    initSupplybox();
+}
 // Filled in by the on-device server rules.
 void MainUI::applyLoginRules(bool login) { step(login ? "loginRules" : "onlineRules"); }
-void MainUI::checkOfflineIncome(bool) { step("offlineIncome"); }
+void MainUI::checkOfflineIncome(bool delayPopup) {
+    step("offlineIncome");
+    checkOffline(delayPopup);
+}
 void MainUI::publishPlayerProfile() { step("playerProfile"); }
 // Filled in by the remote configuration request.
 void MainUI::requestRemoteConfig() { step("remoteConfig"); }
 void MainUI::recordOfflineTime() { step("offlineTime"); }
 // Filled in by the sound manager.
-void MainUI::pauseSounds() { step("pauseSounds"); }
-void MainUI::resetSounds() { step("resetSounds"); }
+void MainUI::pauseSounds() {
+    step("pauseSounds");
+    MediaManager::gameDeactive();
+}
+void MainUI::resetSounds() {
+    step("resetSounds");
+    MediaManager::gameActive();
+}
 void MainUI::sendPlayerData() { step("playerData"); }
