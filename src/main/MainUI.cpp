@@ -3,6 +3,7 @@
 #include "config/NewShootDefines.h"
 #include "config/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/Scheduler.h"
@@ -11,6 +12,7 @@
 #include "frame/MediaManager.h"
 #include "frame/VibrationManager.h"
 #include "player/PlayerDataModel.h"
+#include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
@@ -97,8 +99,15 @@ void MainUI::connectAttribution() {
         engine::Log::debug("attribution: no key set");
 }
 
-// Filled in by the player record.
-void MainUI::initPlayerRecord() { step("playerRecord"); }
+void MainUI::initPlayerRecord() {
+    step("playerRecord");
+    PlayerDataModel::_Instance().Init();
+    // The main scene carries the on-device rules; a scene without them gets one here.
+    if (!LocalServerHelper::instance) {
+        engine::Log::warn("main scene has no LocalServerHelper; adding one");
+        gameObject().AddComponent<LocalServerHelper>();
+    }
+}
 void MainUI::refreshBuyOffer() {
     step("buyOffer");
     PlayerDataModel::_Instance().refreshCurrentBuyLevel();
@@ -107,16 +116,26 @@ void MainUI::setupSupplyBox() {
     step("supplyBox");
     initSupplybox();
 }
-// Filled in by the on-device server rules.
-void MainUI::applyLoginRules(bool login) { step(login ? "loginRules" : "onlineRules"); }
+void MainUI::applyLoginRules(bool login) {
+    step(login ? "loginRules" : "onlineRules");
+    if (login) PlayerDataModel::_Instance().applyLogin();
+    else PlayerDataModel::_Instance().applyReturnToGame();
+}
+// Pays the waiting offline income (once) and hands the offline page its moment.
 void MainUI::checkOfflineIncome(bool delayPopup) {
     step("offlineIncome");
     checkOffline(delayPopup);
 }
-void MainUI::publishPlayerProfile() { step("playerProfile"); }
+void MainUI::publishPlayerProfile() {
+    step("playerProfile");
+    PlayerDataModel::_Instance().setStatPlayerInfo();
+}
 // Filled in by the remote configuration request.
 void MainUI::requestRemoteConfig() { step("remoteConfig"); }
-void MainUI::recordOfflineTime() { step("offlineTime"); }
+void MainUI::recordOfflineTime() {
+    step("offlineTime");
+    if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();
+}
 // Filled in by the sound manager.
 void MainUI::pauseSounds() {
     step("pauseSounds");
@@ -126,4 +145,7 @@ void MainUI::resetSounds() {
     step("resetSounds");
     MediaManager::gameActive();
 }
-void MainUI::sendPlayerData() { step("playerData"); }
+void MainUI::sendPlayerData() {
+    step("playerData");
+    PlayerDataModel::_Instance().sendData();
+}

@@ -133,6 +133,11 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> obj, GameObject* pare
             Log::error("GameObject::Attach: '" + raw->name_ + "' cannot go under itself");
             return nullptr;
         }
+        if (parent->destroyed_) {
+            // It would be freed with the parent without ever being told.
+            Log::error("GameObject::Attach: '" + parent->name_ + "' is destroyed; '" + raw->name_ + "' is dropped");
+            return nullptr;
+        }
         parent->insertChild(std::move(obj), parent->childCount());
     } else {
         Engine* e = Engine::current();
@@ -207,6 +212,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (destroyed_) return;
     if (newParent == this || (newParent && newParent->IsChildOf(this))) {
         Log::error("GameObject::SetParent: '" + name_ + "' cannot go under itself");
+        return;
+    }
+    if (newParent && newParent->destroyed_) {
+        Log::error("GameObject::SetParent: '" + newParent->name_ + "' is destroyed; '" + name_ + "' stays");
         return;
     }
     Scene* target = nullptr;
@@ -589,6 +598,23 @@ bool GameObject::SendMessage(std::string_view method) {
             return true;
         }
     }
+    return false;
+}
+
+bool GameObject::SendMessage(std::string_view method, const std::any& value) {
+    for (auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto fn = c->findMethodWithArg(method)) {
+            try {
+                fn(value);
+            } catch (const std::bad_any_cast&) {
+                Log::error("'" + path() + "': " + std::string(method) + " was given a value of another type");
+                return false;
+            }
+            return true;
+        }
+    }
+    Log::error("no method '" + std::string(method) + "' taking a value on '" + path() + "'");
     return false;
 }
 
