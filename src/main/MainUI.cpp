@@ -11,6 +11,7 @@
 #include "frame/GameText.h"
 #include "frame/MediaManager.h"
 #include "frame/VibrationManager.h"
+#include "frame/ZorvUtils.h"
 #include "player/PlayerDataModel.h"
 #include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
@@ -102,6 +103,7 @@ void MainUI::connectAttribution() {
 void MainUI::initPlayerRecord() {
     step("playerRecord");
     PlayerDataModel::_Instance().Init();
+    ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     // The main scene carries the on-device rules; a scene without them gets one here.
     if (!LocalServerHelper::instance) {
         engine::Log::warn("main scene has no LocalServerHelper; adding one");
@@ -136,7 +138,6 @@ void MainUI::recordOfflineTime() {
     step("offlineTime");
     if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();
 }
-// Filled in by the sound manager.
 void MainUI::pauseSounds() {
     step("pauseSounds");
     MediaManager::gameDeactive();
