@@ -10,10 +10,15 @@
 #include "engine/platform/MainQueue.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
+#include "frame/ZorvUtils.h"
+#include "player/PlayerConfigContext.h"
+#include "player/PlayerDataModel.h"
+#include "player/PlayerStore.h"
 
 App::App(CommandLine options) : options_(std::move(options)) {}
 
 App::~App() {
+    PlayerStore::attach(nullptr);
     store_.reset();
     renderer_.shutdown();
     if (sdlStarted_) {
@@ -37,6 +42,11 @@ bool App::init() {
     if (!options_.dataDir.empty()) engine::Paths::setDataDir(options_.dataDir);
     if (options_.seed) engine::Random::setMasterSeed(*options_.seed);
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
+    // The player record and the on-device rules keep their values in this store.
+    PlayerStore::attach(store_.get());
+    static PlayerConfigContext playerContext;
+    ConfigContext::install(&playerContext);
+    ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;

@@ -1,5 +1,5 @@
 #include "app/GameFactory.h"
 
-#include "app/TestScreen.h"
+#include "app/ZorvGame.h"
 
-std::unique_ptr<AppDelegate> createGame() { return std::make_unique<TestScreen>(); }
+std::unique_ptr<AppDelegate> createGame() { return std::make_unique<ZorvGame>(); }

@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Text.h"
+#include "engine/core/SceneManager.h"
+#include "frame/GameText.h"
+#include "frame/ObjRef.h"
 #include "frame/ResourceManager.h"
 #include "frame/UGUITools.h"
 #include "frame/UILayer.h"
@@ -57,4 +61,40 @@ void UIHelper::checkSetWeaponView(engine::GameObject* weaponView, const std::str
     if (!gun) return;
     gun->transform().setLocalPosition(0, 0, 0);
     gun->transform().setLocalScale(1.0f);
+}
+
+void UIHelper::LabelTextReplace(engine::Text* label) {
+    if (!label) return;
+    label->setText(GameText::getText(label->text()));
+}
+
+glm::vec2 UIHelper::WorldToLocal(const engine::GameObject* parent, glm::vec2 world) {
+    if (!parent) return world;
+    return glm::vec2(parent->transform().InverseTransformPoint(glm::vec3(world, 0)));
+}
+
+glm::vec2 UIHelper::LocalToWorld(const engine::GameObject* parent, glm::vec2 local) {
+    if (!parent) return local;
+    return glm::vec2(parent->transform().TransformPoint(glm::vec3(local, 0)));
+}
+
+glm::vec2 UIHelper::ScreenToLocal(const engine::GameObject* parent, glm::vec2 screen) {
+    return WorldToLocal(parent, WorldToScreen(screen));
+}
+
+glm::vec2 UIHelper::ScreenToLocalV2(const engine::GameObject*, const engine::GameObject* rect, glm::vec2 screen) {
+    return ScreenToLocal(rect, screen);
+}
+
+glm::vec3 UIHelper::ScreenToWorld(const engine::GameObject* parent, glm::vec2 screen) {
+    const float z = parent ? parent->transform().position().z : 0.0f;
+    return {screen, z};
+}
+
+glm::vec2 UIHelper::WorldToScreen(glm::vec2 world) { return world; }
+
+engine::GameObject* UIHelper::mainCamera() {
+    static ObjRef<engine::GameObject> mMainCamera;
+    if (!mMainCamera) mMainCamera.set(engine::SceneManager::get().Find("Main Camera"));
+    return mMainCamera.get();
 }

@@ -1,11 +1,14 @@
 #include "frame/ZorvUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
+#include "engine/scene3d/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "services/ZorvStatistics.h"
@@ -259,4 +262,18 @@ void ZorvUtils::StatCustomEvent_interstitialAd(const std::string& showType) {
     ZorvStatistics::logEvent("InsertAD", "Adtype", showType);
     const std::map<std::string, std::any> params{{"position", showType}};
     StatCustomEvent("显示插屏", &params);
+}
+
+float ZorvUtils::ParticleSystemLength(const engine::GameObject* obj) {
+    if (!obj) return 0;
+    float longest = 0;
+    for (const engine::ParticleSystem* ps : obj->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        const engine::ParticleSettings& s = ps->settings();
+        if (!s.emissionEnabled) continue;
+        if (s.loop) return -1;
+        const float life = s.startLifetime.max;
+        const float own = s.startDelay + (s.rateOverTime <= 0 ? life : std::max(s.duration, life));
+        longest = std::max(longest, own);
+    }
+    return longest;
 }

@@ -79,6 +79,10 @@ public:
     static int32_t GetNowDay();
     static int32_t GetNowTimeS();
 
+    // Seconds until every emitting particle effect in obj and below has played out: -1 when
+    // any of them loops, 0 when there is none.
+    static float ParticleSystemLength(const engine::GameObject* obj);
+
     // Analytics wrappers. StatCustomEvent turns each value into text and hands the event to
     // the custom-event sink (the ad facade); the video wrappers also log "video" and skip new
     // players and fake videos (the error wrapper skips nobody).

@@ -42,7 +42,7 @@ TEST(ScriptPlayerTest, BadLinesAreReportedWithTheirLineNumber) {
 }
 
 TEST(ScriptPlayerTest, TapsTheButtonByNamePathAndPointAndScreenshots) {
-    GameHarness h;
+    GameHarness h({.makeGame = [] { return std::unique_ptr<AppDelegate>(std::make_unique<TestScreen>()); }});
     ASSERT_TRUE(h.started()) << h.error();
     auto* screen = h.gameAs<TestScreen>();
     ASSERT_NE(screen, nullptr);
@@ -93,7 +93,7 @@ TEST(ScriptPlayerTest, PlayExitsNonZeroNamingTheBadLine) {
                           " --script " + dir.file("s.txt") + " >" + dir.file(log) + " 2>&1";
         return std::system(cmd.c_str());
     };
-    EXPECT_EQ(runScript("tap Button\nwait 0.2\nscreenshot " + dir.file("ok.png") + "\n", "ok.log"), 0);
+    EXPECT_EQ(runScript("tap 360,640\nwait 0.2\nscreenshot " + dir.file("ok.png") + "\n", "ok.log"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("ok.png")));
 
     EXPECT_NE(runScript("wait 0.1\nfly away\n", "bad.log"), 0);

@@ -255,3 +255,60 @@ TEST(Prefab, TransformNodesReadPositionEulerAndScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Prefab, NestedPrefabsTakeExtraComponentsAndChildren) {
+    Engine engine;
+    PrefabFiles files({{"UI/Badge", kBadge},
+                       {"UI/Row", R"({ "name": "Row", "rect": { "size": [300, 50] },
+                          "children": [ { "name": "Badge", "prefab": "UI/Badge", "tag": "gem",
+                                          "components": [ { "type": "CoreTestWidget", "count": 7 } ],
+                                          "children": [ { "name": "Glow" } ] } ] })"}});
+    GameObject* row = Prefab::Instantiate("UI/Row");
+    ASSERT_NE(row, nullptr);
+    GameObject* badge = row->Find("Badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->tag(), "gem");
+    auto widgets = badge->GetComponents<CoreTestWidget>();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[0]->label, "badge");
+    EXPECT_EQ(widgets[1]->count, 7);
+    ASSERT_EQ(badge->childCount(), 2);
+    EXPECT_EQ(badge->GetChild(0)->name(), "Icon");
+    EXPECT_EQ(badge->GetChild(1)->name(), "Glow");
+    EXPECT_NE(badge->GetChild(1)->rectTransform(), nullptr);
+}
+
+TEST(SceneManager, LoadsAPrefabSceneOnTopAndRefusesBadLoads) {
+    Engine engine;
+    PrefabFiles files({{"UI/Badge", kBadge},
+                       {"Scenes/Level", R"({ "name": "LevelRoot", "children": [ { "name": "Pause", "prefab": "UI/Badge" },
+                                             { "name": "carrier", "tag": "carrier3" } ] })"}});
+    Scene* level = engine.scenes().LoadSceneAdditive("Level", "Scenes/Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(engine.scenes().IsSceneLoaded("Level"));
+    EXPECT_EQ(level->rootCount(), 1);
+    GameObject* pause = GameObject::FindGlobal("Pause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->scene(), level);
+    EXPECT_TRUE(pause->activeInHierarchy());
+    EXPECT_EQ(GameObject::FindWithTag("carrier3"), level->Find("carrier"));
+
+    EXPECT_EQ(engine.scenes().LoadSceneAdditive("Level", "Scenes/Level"), nullptr);  // already loaded
+    EXPECT_EQ(engine.scenes().LoadSceneAdditive("Other", "Scenes/Missing"), nullptr);
+    EXPECT_FALSE(engine.scenes().IsSceneLoaded("Other"));
+
+    // New objects go to the active scene.
+    engine.scenes().setActiveScene(*level);
+    GameObject* spawned = GameObject::Create("spawned");
+    EXPECT_EQ(spawned->scene(), level);
+    engine.scenes().UnloadScene("Level");
+    EXPECT_EQ(&engine.scenes().activeScene(), &engine.scenes().mainScene());
+    engine.tick(1.0f / 60);
+    EXPECT_EQ(GameObject::FindGlobal("spawned"), nullptr);
+    // It can load again after unloading.
+    EXPECT_NE(engine.scenes().LoadSceneAdditive("Level", "Scenes/Level"), nullptr);
+}
+
+}  // namespace

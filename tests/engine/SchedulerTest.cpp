@@ -245,3 +245,56 @@ TEST(Engine, TimeAdvancesPerTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scheduler, DelayedDestroyAndComponentOwnedTasks) {
+    engine::Engine engine;
+    using engine::GameObject;
+    GameObject* toast = GameObject::Create("toast");
+    std::weak_ptr<void> alive = toast->weakHandle();
+    GameObject::Destroy(toast, 1.33f);
+    for (int i = 0; i < 79; ++i) engine.tick(kStep);
+    EXPECT_FALSE(alive.expired());  // 79 frames = 1.3167 s
+    engine.tick(kStep);
+    EXPECT_TRUE(alive.expired());
+
+    // Destroyed early: the delayed destroy never touches it.
+    GameObject* hole = GameObject::Create("hole");
+    GameObject::Destroy(hole, 5);
+    GameObject::Destroy(hole);
+    engine.tick(kStep);
+    for (int i = 0; i < 400; ++i) engine.tick(kStep);
+
+    struct Seat : engine::Component {
+        ZORV_COMPONENT(Seat)
+        int earned = 0;
+        void Start() override {
+            repeat(0.5f, [this] { ++earned; });
+        }
+    };
+    GameObject* seatObj = GameObject::Create("seat");
+    Seat* seat = seatObj->AddComponent<Seat>();
+    for (int i = 0; i < 60; ++i) engine.tick(kStep);
+    EXPECT_EQ(seat->earned, 2);
+    seat->stopAllTasks();
+    for (int i = 0; i < 60; ++i) engine.tick(kStep);
+    EXPECT_EQ(seat->earned, 2);
+    seat->repeat(0.5f, [seat] { ++seat->earned; });
+    GameObject::Destroy(seatObj);
+    for (int i = 0; i < 60; ++i) engine.tick(kStep);
+    EXPECT_EQ(engine::Scheduler::main().pendingCount(), 0);
+}
+
+TEST(Engine, ATickFromInsideAFrameIsRefused) {
+    engine::Engine engine;
+    int nested = 0;
+    engine.addSystem(engine::Engine::Phase::Update, [&](float) {
+        if (nested++ == 0) engine.tick(kStep);
+    });
+    engine.tick(kStep);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(engine::Time::frameCount(), 1);
+}
+
+}  // namespace

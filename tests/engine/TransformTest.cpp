@@ -202,6 +202,16 @@ TEST(RectTransform, WorldHitTestsRespectRotationAndMirroring) {
     glm::vec3 corners[4];
     seat->rectTransform()->GetWorldCorners(corners);
     expectNear(corners[2], {-100, 20, 0});
+    // Bounds relative to another object: the canvas, and a rotated panel.
+    EXPECT_EQ(seat->rectTransform()->boundsIn(canvas->transform()), (RectTransform::Rect{-100, -20, 100, 40}));
+    GameObject* panel = GameObject::CreateUI("panel", canvas);
+    panel->transform().setLocalPosition(10, 0, 0);
+    panel->transform().setLocalEulerAngles(0, 0, 90);
+    RectTransform::Rect b = seat->rectTransform()->boundsIn(panel->transform());
+    EXPECT_NEAR(b.x, -20, 1e-3f);
+    EXPECT_NEAR(b.y, 10, 1e-3f);
+    EXPECT_NEAR(b.width, 40, 1e-3f);
+    EXPECT_NEAR(b.height, 100, 1e-3f);
 }
 
 }  // namespace

@@ -13,12 +13,10 @@
 #include "frame/ResourceManager.h"
 
 // The packaged assets plus extra page prefabs written by a test, in a temporary
-// folder, with the "Main" scene loaded on a fresh engine.
-class FrameScene {
+// folder that stands in for the assets folder while alive.
+class AssetOverlay {
 public:
-    static constexpr float kStep = 1.0f / 60.0f;
-
-    FrameScene() {
+    AssetOverlay() {
         namespace fs = std::filesystem;
         dir = fs::temp_directory_path() / ("frame_assets_" + std::to_string(::getpid()) + "_" + std::to_string(serial()++));
         fs::remove_all(dir);
@@ -37,20 +35,36 @@ public:
         ResourceManager::_Instance().clearCache();
         FrameSprites::registerAll();
     }
-    ~FrameScene() {
-        engine.scenes().unloadAll();
+    ~AssetOverlay() {
         engine::Prefab::ClearCache();
         ResourceManager::_Instance().clearCache();
         engine::Paths::setAssetsDir(oldAssets_);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    FrameScene(const FrameScene&) = delete;
-    FrameScene& operator=(const FrameScene&) = delete;
+    AssetOverlay(const AssetOverlay&) = delete;
+    AssetOverlay& operator=(const AssetOverlay&) = delete;
 
     void writePrefab(const std::string& name, const std::string& json) {
         std::ofstream(dir / "UI" / (name + ".json")) << json;
     }
+    std::filesystem::path dir;
+
+private:
+    static int& serial() {
+        static int n = 0;
+        return n;
+    }
+    std::string oldAssets_;
+};
+
+// An asset overlay with the "Main" scene loaded on a fresh engine.
+class FrameScene {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    ~FrameScene() { engine.scenes().unloadAll(); }
+    void writePrefab(const std::string& name, const std::string& json) { assets.writePrefab(name, json); }
     // Loads UI/Main into the main scene and lays it out.
     engine::GameObject* loadMain() {
         main = engine::Prefab::Instantiate("UI/Main");
@@ -62,14 +76,7 @@ public:
     }
     engine::GameObject* find(const std::string& path) { return engine::SceneManager::get().Find(path); }
 
+    AssetOverlay assets;
     engine::Engine engine;
-    std::filesystem::path dir;
     engine::GameObject* main = nullptr;
-
-private:
-    static int& serial() {
-        static int n = 0;
-        return n;
-    }
-    std::string oldAssets_;
 };

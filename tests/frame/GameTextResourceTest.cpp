@@ -106,3 +106,82 @@ TEST_F(ResourceManagerTest, APathCachedAsOneKindIsNullAsAnother) {
 }
 
 }  // namespace
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "frame/FrameScene.h"
+#include "frame/UIHelper.h"
+#include "frame/ZorvUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene3d/ParticleSystem.h"
+
+namespace {
+
+TEST(ResourceKindsTest, TemplatesGiveANewObjectEachTimeFromOnePackageRead) {
+    FrameScene scene;
+    scene.writePrefab("Badge", R"({"name": "Badge", "rect": {"anchor": "center", "size": [40, 40]}})");
+    ResourceManager& rm = ResourceManager::_Instance();
+    const int reads = rm.packageReads();
+    engine::GameObject* a = rm.LoadGameObjet("UI/Badge");
+    engine::GameObject* b = rm.LoadGameObjet("UI/Badge");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->name(), "Badge");
+    EXPECT_EQ(rm.packageReads(), reads + 1);
+    LogCapture log;
+    EXPECT_EQ(rm.LoadGameObjet("UI/NoBadge"), nullptr);
+    EXPECT_EQ(log.count("请检查路径:UI/NoBadge"), 1);
+    EXPECT_EQ(rm.LoadSprite("UI/Badge"), nullptr) << "cached as a template, not a picture";
+    EXPECT_EQ(rm.LoadText("UI/Badge"), nullptr);
+}
+
+TEST(ResourceKindsTest, PicturesLoadOnceThroughTheRenderer) {
+    engine::Renderer r;
+    engine::RendererOptions o;
+    o.headless = true;
+    ASSERT_TRUE(r.init(o));
+    FrameScene scene;
+    ResourceManager& rm = ResourceManager::_Instance();
+    const int reads = rm.packageReads();
+    const engine::Sprite* bg = rm.LoadSprite("UI/frame/background");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(rm.LoadSprite("UI/frame/background"), bg);
+    EXPECT_EQ(rm.packageReads(), reads + 1);
+    EXPECT_EQ(rm.LoadSprite("UI/frame/none"), nullptr);
+    rm.clearCache();
+    r.shutdown();
+}
+
+TEST(LabelTextReplaceTest, LabelTextIsReadAsAKey) {
+    FrameScene scene;
+    scene.loadMain();
+    auto* obj = engine::GameObject::CreateUI("label", scene.find("FixedUI"));
+    auto* text = obj->AddComponent<engine::Text>();
+    text->setText("main_range");
+    UIHelper::LabelTextReplace(text);
+    EXPECT_EQ(text->text(), GameText::getText("main_range"));
+    UIHelper::LabelTextReplace(nullptr);
+}
+
+TEST(ParticleLengthTest, LongestEffectOrMinusOneWhenAnyLoops) {
+    FrameScene scene;
+    auto* root = engine::GameObject::Create("fx");
+    EXPECT_EQ(ZorvUtils::ParticleSystemLength(root), 0.0f);
+    auto* a = engine::GameObject::Create("a", root)->AddComponent<engine::ParticleSystem>();
+    a->settings().loop = false;
+    a->settings().duration = 1.0f;
+    a->settings().startLifetime = engine::FloatRange(0.5f, 2.0f);
+    a->settings().startDelay = 0.25f;
+    auto* b = engine::GameObject::Create("b", engine::GameObject::Create("deep", root))->AddComponent<engine::ParticleSystem>();
+    b->settings().loop = false;
+    b->settings().rateOverTime = 0;
+    b->settings().startLifetime = engine::FloatRange(3.0f);
+    EXPECT_FLOAT_EQ(ZorvUtils::ParticleSystemLength(root), 3.0f);
+    b->settings().emissionEnabled = false;
+    EXPECT_FLOAT_EQ(ZorvUtils::ParticleSystemLength(root), 2.25f);
+    a->settings().loop = true;
+    EXPECT_FLOAT_EQ(ZorvUtils::ParticleSystemLength(root), -1.0f);
+}
+
+}  // namespace

@@ -51,4 +51,20 @@ std::function<void()> Component::findMethod(std::string_view name) {
     return std::move(sink.found);
 }
 
+TaskHandle Component::delay(float seconds, std::function<void()> fn, TimeMode mode) {
+    return Scheduler::main().delay(seconds, std::move(fn), this, mode);
+}
+
+TaskHandle Component::repeat(float interval, std::function<void()> fn, float firstDelay, TimeMode mode) {
+    return Scheduler::main().repeat(interval, std::move(fn), firstDelay, this, mode);
+}
+
+TaskHandle Component::startCoroutine(std::function<Coroutine()> factory, TimeMode mode) {
+    return Scheduler::main().start(std::move(factory), this, mode);
+}
+
+bool Component::stopTask(TaskHandle h) { return Scheduler::main().cancel(h); }
+
+void Component::stopAllTasks() { Scheduler::main().cancelAll(this); }
+
 }  // namespace engine

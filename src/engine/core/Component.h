@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Lifetime.h"
+#include "engine/time/Scheduler.h"
 
 namespace engine {
 
@@ -73,6 +74,15 @@ public:
     void registerMethod(std::string name, std::function<void()> fn);
     // Finds a method from registerMethod() or methods(). Empty function if none.
     std::function<void()> findMethod(std::string_view name);
+
+    // Scheduler work owned by this component: it ends when the component or its
+    // object is destroyed, or with stopAllTasks().
+    TaskHandle delay(float seconds, std::function<void()> fn, TimeMode mode = TimeMode::Scaled);
+    TaskHandle repeat(float interval, std::function<void()> fn, float firstDelay = -1,
+                      TimeMode mode = TimeMode::Scaled);
+    TaskHandle startCoroutine(std::function<Coroutine()> factory, TimeMode mode = TimeMode::Scaled);
+    bool stopTask(TaskHandle h);
+    void stopAllTasks();
 
     const Lifetime& lifetime() const { return lifetime_; }
     std::weak_ptr<void> weakHandle() const { return lifetime_.weak(); }

@@ -129,6 +129,10 @@ void Engine::flushDestroyed() {
 }
 
 void Engine::tick(float unscaledDt) {
+    if (inFrame_) {
+        Log::error("Engine::tick called from inside a frame; ignored");
+        return;
+    }
     inFrame_ = true;
     Time::advance(unscaledDt);
     const float dt = Time::deltaTime();

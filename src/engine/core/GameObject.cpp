@@ -544,6 +544,17 @@ void GameObject::Destroy(GameObject* obj) {
         self.reset();
 }
 
+void GameObject::Destroy(GameObject* obj, float delaySeconds) {
+    if (!obj || obj->destroyed_) return;
+    Engine* e = Engine::current();
+    if (delaySeconds <= 0 || !e) {
+        Destroy(obj);
+        return;
+    }
+    // Owned by the object itself: if it goes first, the pointer is never touched.
+    e->scheduler().delay(delaySeconds, [obj] { Destroy(obj); }, obj);
+}
+
 void GameObject::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     GameObject* go = c->gameObject_;

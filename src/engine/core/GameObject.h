@@ -54,6 +54,8 @@ public:
 
     // Deferred destroy; see the ownership notes above. Safe on null and twice.
     static void Destroy(GameObject* obj);
+    // Destroys after delaySeconds of game time, unless it is destroyed before.
+    static void Destroy(GameObject* obj, float delaySeconds);
     static void Destroy(Component* component);
     // Global lookups across loaded scenes, active objects only.
     static GameObject* FindGlobal(std::string_view nameOrPath);

@@ -80,6 +80,19 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     out[3] = TransformPoint({r.x + r.width, r.y, 0});
 }
 
+RectTransform::Rect RectTransform::boundsIn(const Transform& space) const {
+    glm::vec3 c[4];
+    GetWorldCorners(c);
+    glm::mat4 toSpace = space.worldToLocalMatrix();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (auto& w : c) {
+        glm::vec3 p = glm::vec3(toSpace * glm::vec4(w, 1.0f));
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 bool RectTransform::ContainsWorldPoint(const glm::vec3& world) const {
     glm::vec3 l = InverseTransformPoint(world);
     return rect().contains({l.x, l.y});

@@ -50,6 +50,9 @@ public:
     Rect rectInParent() const;
     // World corners: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(glm::vec3 out[4]) const;
+    // The box around this rect's corners in another transform's local space
+    // (e.g. a child's bounds relative to a panel).
+    Rect boundsIn(const Transform& space) const;
     // True when a world point, carried into local space, lies inside the rect.
     bool ContainsWorldPoint(const glm::vec3& world) const;
 

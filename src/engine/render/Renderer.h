@@ -113,6 +113,9 @@ public:
     Picture readPixels();
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // Headless: the surface the canvas lives in (its top canvasHeight() rows), for
+    // code that paints pixels itself after SDL_RenderFlush. Null with a window.
+    SDL_Surface* softwareCanvas() const { return headless_ ? surface_ : nullptr; }
 
 private:
     struct TextEntry {

@@ -9,6 +9,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/WorldText.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -32,7 +34,16 @@ void Animator::addAlphaSetter(AlphaSetter setter) { alphaSetters().push_back(std
 bool Animator::setAlpha(GameObject& target, float alpha) {
     for (auto& s : alphaSetters())
         if (s(target, alpha)) return true;
+    // A canvas group fades its whole subtree; otherwise every graphic, mesh and text on the object.
+    if (auto* group = target.GetComponent<CanvasGroup>()) {
+        group->setAlpha(alpha);
+        return true;
+    }
     bool any = false;
+    for (auto* g : target.GetComponents<Graphic>()) {
+        g->setAlpha(alpha);
+        any = true;
+    }
     for (auto* m : target.GetComponents<MeshRenderer>()) {
         m->setAlpha(alpha);
         any = true;

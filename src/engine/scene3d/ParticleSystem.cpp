@@ -82,11 +82,13 @@ void ParticleSystem::StopAll(GameObject& root, bool clear) {
 
 void ParticleSystem::submit3D(Renderer& renderer, RenderQueue3D& queue) const {
     if (sim_.particles().empty()) return;
-    const Sprite* sprite = particleSprite(renderer, this->sprite);
+    // Without a sprite, particles are flat discs: the software renderer fills those far faster.
+    const Sprite* sprite = this->sprite.empty() ? nullptr : particleSprite(renderer, this->sprite);
     const glm::mat4& emitter = transform().localToWorldMatrix();
     const bool local = !sim_.settings.worldSpace;
     RenderQueue3D::BillboardDraw b;
     b.texture = sprite ? sprite->texture : nullptr;
+    b.discSides = 8;
     b.depthBias = depthBias;
     for (const Particle& p : sim_.particles()) {
         b.center = local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;
@@ -98,12 +100,22 @@ void ParticleSystem::submit3D(Renderer& renderer, RenderQueue3D& queue) const {
     }
 }
 
-void ParticleSystem::drawUI(Renderer& renderer, const glm::mat4& worldToCanvas) const {
-    if (sim_.particles().empty()) return;
-    const Sprite* sprite = particleSprite(renderer, this->sprite);
+void ParticleSystem::draw(UIDrawContext& ctx) {
+    if (!inUiSpace() || !ctx.renderer) return;
+    // UI space is screen pixels with y up; the renderer's canvas has y down.
+    glm::mat4 flip(1.0f);
+    flip[1][1] = -1.0f;
+    flip[3][1] = ctx.screenHeight;
+    drawUI(*ctx.renderer, flip, ctx.alpha);
+}
+
+void ParticleSystem::drawUI(Renderer& renderer, const glm::mat4& worldToCanvas, float alpha) const {
+    if (sim_.particles().empty() || alpha <= 0) return;
+    const Sprite* sprite = particleSprite(renderer, this->sprite.empty() ? kDefaultSprite : this->sprite);
     const glm::mat4& emitter = transform().localToWorldMatrix();
     const bool local = !sim_.settings.worldSpace;
-    float unit = glm::length(glm::vec3(worldToCanvas[0]));  // canvas pixels per UI unit
+    // Canvas pixels per particle unit: the emitter's scale (a canvas scaler's included) and the mapping's.
+    float unit = glm::length(glm::vec3(worldToCanvas[0])) * std::abs(transform().lossyScale().x);
     for (const Particle& p : sim_.particles()) {
         glm::vec3 world = local ? glm::vec3(emitter * glm::vec4(p.position, 1)) : p.position;
         glm::vec2 c = glm::vec2(worldToCanvas * glm::vec4(world, 1));
@@ -112,7 +124,9 @@ void ParticleSystem::drawUI(Renderer& renderer, const glm::mat4& worldToCanvas) 
         // Canvas y points down: an anticlockwise turn goes the other way on screen.
         glm::vec2 ax(std::cos(r) * half, -std::sin(r) * half), ay(std::sin(r) * half, std::cos(r) * half);
         glm::vec2 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-        renderer.drawQuad(corners, sim_.colorOf(p), sprite);
+        Color col = sim_.colorOf(p);
+        col.a *= alpha;
+        renderer.drawQuad(corners, col, sprite);
     }
 }
 

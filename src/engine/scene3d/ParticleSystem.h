@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
 #include "engine/scene3d/ParticleSimulation.h"
 
 namespace engine {
@@ -12,14 +13,19 @@ class Renderer;
 class RenderQueue3D;
 
 // CPU particles on an object. In the 3D world they are camera-facing quads;
-// on an object with a RectTransform they live in UI space and a canvas draws
-// them with drawUI. The emitter's parameters are readable so the game can tell
-// how long an effect lasts.
-class ParticleSystem : public Component {
+// on an object with a RectTransform they live in UI space and its canvas draws
+// them in tree order like any graphic (they never catch touches). The emitter's
+// parameters are readable so the game can tell how long an effect lasts.
+class ParticleSystem : public Graphic {
     ZORV_COMPONENT(ParticleSystem)
 public:
+    ParticleSystem() { raycastTarget_ = false; }
+    ParticleSystem(const ParticleSystem&) = default;
+    void draw(UIDrawContext& ctx) override;
+    bool hitTest(glm::vec2) const override { return false; }
+
     void readFields(const FieldReader& r) override;
-    std::string sprite;  // soft round particle when empty
+    std::string sprite;  // flat round particles when empty ("Generated/particle_soft" is a soft one)
     float depthBias = 0.1f;
 
     void Awake() override;
@@ -62,7 +68,7 @@ public:
     bool inUiSpace() const;
     void submit3D(Renderer& renderer, RenderQueue3D& queue) const;
     // Draws UI-space particles; `worldToCanvas` maps the UI world (y-up) to canvas pixels (y-down).
-    void drawUI(Renderer& renderer, const glm::mat4& worldToCanvas) const;
+    void drawUI(Renderer& renderer, const glm::mat4& worldToCanvas, float alpha = 1.0f) const;
 
 private:
     ParticleSimulation sim_;

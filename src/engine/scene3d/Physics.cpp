@@ -48,14 +48,46 @@ int build(World& w, int first, int count) {
         w.nodes[size_t(index)].count = count;
         return index;
     }
-    glm::vec3 extent = node.hi - node.lo;
-    int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    // Surface-area split: of every cut along each axis (sorted by centre), take the one whose
+    // two halves a random ray is least likely to have to enter.
+    auto area = [](const glm::vec3& lo, const glm::vec3& hi) {
+        glm::vec3 e = glm::max(hi - lo, glm::vec3(0.0f));
+        return e.x * e.y + e.y * e.z + e.z * e.x;
+    };
+    auto byCentre = [](int axis) {
+        return [axis](const Collider* x, const Collider* y) {
+            return x->boundsMin()[axis] + x->boundsMax()[axis] < y->boundsMin()[axis] + y->boundsMax()[axis];
+        };
+    };
+    const float inf = std::numeric_limits<float>::infinity();
     auto begin = w.order.begin() + first;
-    std::nth_element(begin, begin + count / 2, begin + count, [axis](const Collider* a, const Collider* b) {
-        return a->boundsMin()[axis] + a->boundsMax()[axis] < b->boundsMin()[axis] + b->boundsMax()[axis];
-    });
-    int left = build(w, first, count / 2);
-    int right = build(w, first + count / 2, count - count / 2);
+    int bestAxis = 0, bestCut = count / 2;
+    float bestCost = inf;
+    std::vector<float> rightArea(size_t(count) + 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        std::sort(begin, begin + count, byCentre(axis));
+        glm::vec3 lo(inf), hi(-inf);
+        for (int i = count - 1; i >= 1; --i) {
+            lo = glm::min(lo, w.order[size_t(first + i)]->boundsMin());
+            hi = glm::max(hi, w.order[size_t(first + i)]->boundsMax());
+            rightArea[size_t(i)] = area(lo, hi);
+        }
+        lo = glm::vec3(inf);
+        hi = glm::vec3(-inf);
+        for (int cut = 1; cut < count; ++cut) {
+            lo = glm::min(lo, w.order[size_t(first + cut - 1)]->boundsMin());
+            hi = glm::max(hi, w.order[size_t(first + cut - 1)]->boundsMax());
+            float cost = area(lo, hi) * float(cut) + rightArea[size_t(cut)] * float(count - cut);
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestCut = cut;
+            }
+        }
+    }
+    std::sort(begin, begin + count, byCentre(bestAxis));
+    int left = build(w, first, bestCut);
+    int right = build(w, first + bestCut, count - bestCut);
     w.nodes[size_t(index)].left = left;
     w.nodes[size_t(index)].right = right;
     return index;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene3d/SpanRasterizer.h"
 
 namespace engine {
 
@@ -53,8 +54,8 @@ SDL_FPoint RenderQueue3D::project(const glm::vec3& c) const {
 
 void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color color, SDL_Texture* texture,
                                 float depthBias) {
-    // Clip against the near plane (Sutherland-Hodgman); a triangle grows to at most four corners.
-    ClipVertex clipped[8];
+    // Clip against the near plane (Sutherland-Hodgman): one plane adds at most one corner.
+    ClipVertex clipped[kMaxPolygon + 1];
     int n = 0;
     const float nearZ = camera_.nearClip;
     for (int i = 0; i < count; ++i) {
@@ -68,7 +69,7 @@ void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color col
         }
     }
     if (n < 3) return;
-    SDL_Vertex sv[8];
+    SDL_Vertex sv[kMaxPolygon + 1];
     float depthSum = 0;
     for (int i = 0; i < n; ++i) {
         sv[i].position = project(clipped[i].p);
@@ -89,7 +90,7 @@ void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color col
 void RenderQueue3D::emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias,
                               int level) {
     // A triangle reaching far in depth (a floor running away from the camera) sorts badly as
-    // one piece: halve its longest edge until each piece spans little depth.
+    // one piece: halve the edge that runs deepest until each piece spans little depth.
     float zMin = std::min({tri[0].p.z, tri[1].p.z, tri[2].p.z});
     float zMax = std::max({tri[0].p.z, tri[1].p.z, tri[2].p.z});
     if (level >= kMaxSplitLevels || zMax - zMin <= kMaxDepthSpan) {
@@ -99,8 +100,7 @@ void RenderQueue3D::emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Textur
     int longest = 0;
     float best = -1;
     for (int i = 0; i < 3; ++i) {
-        glm::vec3 e = tri[(i + 1) % 3].p - tri[i].p;
-        float len = glm::dot(e, e);
+        float len = std::abs(tri[(i + 1) % 3].p.z - tri[i].p.z);
         if (len > best) {
             best = len;
             longest = i;
@@ -165,6 +165,24 @@ void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
     if (c.z + std::max(hx, hy) < camera_.nearClip || c.z > camera_.farClip) return;
     float r = glm::radians(d.rollDegrees);
     glm::vec3 ax(std::cos(r) * hx, std::sin(r) * hx, 0), ay(-std::sin(r) * hy, std::cos(r) * hy, 0);
+    glm::vec4 col(d.color.r, d.color.g, d.color.b, d.color.a);
+    if (d.discSides >= 3 && !d.texture) {
+        // A flat disc: a polygon of discSides corners round the centre.
+        int n = std::min(d.discSides, kMaxPolygon);
+        ClipVertex disc[kMaxPolygon];
+        int outside = ~0;
+        for (int i = 0; i < n; ++i) {
+            float a = 6.2831853f * float(i) / float(n);
+            disc[i] = {c + ax * std::cos(a) + ay * std::sin(a), {0.5f, 0.5f}};
+            outside &= sideCode(disc[i].p, tanX_, tanY_);
+        }
+        if (outside) return;
+        stats_.submitted += n - 2;
+        size_t before = keys_.size();
+        emitPolygon(disc, n, toSdl(col), nullptr, d.depthBias);
+        for (size_t i = before; i < keys_.size(); ++i) keys_[i].depth = c.z - d.depthBias;
+        return;
+    }
     stats_.submitted += 2;
     // Corners in camera space, facing the camera: top-left, top-right, bottom-right, bottom-left.
     ClipVertex quad[4] = {{c - ax + ay, {d.uvRect.x, d.uvRect.y}},
@@ -174,16 +192,15 @@ void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
     int codes = sideCode(quad[0].p, tanX_, tanY_) & sideCode(quad[1].p, tanX_, tanY_) &
                 sideCode(quad[2].p, tanX_, tanY_) & sideCode(quad[3].p, tanX_, tanY_);
     if (codes) return;
-    glm::vec4 col(d.color.r, d.color.g, d.color.b, d.color.a);
     // Both halves share the centre's depth so a billboard never splits around other geometry.
     size_t before = keys_.size();
     emitPolygon(quad, 4, toSdl(col), d.texture, d.depthBias);
     for (size_t i = before; i < keys_.size(); ++i) keys_[i].depth = c.z - d.depthBias;
 }
 
-void RenderQueue3D::flush(Renderer& renderer) { flush(renderer.sdl()); }
+void RenderQueue3D::flush(Renderer& renderer) { flush(renderer.sdl(), renderer.softwareCanvas()); }
 
-void RenderQueue3D::flush(SDL_Renderer* sdl) {
+void RenderQueue3D::flush(SDL_Renderer* sdl, SDL_Surface* canvas) {
     std::sort(keys_.begin(), keys_.end(), [](const Key& x, const Key& y) {
         if (x.depth != y.depth) return x.depth > y.depth;  // far first
         return x.index < y.index;
@@ -197,6 +214,12 @@ void RenderQueue3D::flush(SDL_Renderer* sdl) {
     bool hadClip = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
     if (hadClip) SDL_RenderGetClipRect(sdl, &previousClip);
     SDL_RenderSetClipRect(sdl, &clip);
+    // Direct filling needs a plain 32-bit canvas in memory that SDL is not locking.
+    const bool direct = canvas && canvas->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(canvas);
+    if (direct) {
+        SDL_Rect surfaceRect{0, 0, canvas->w, canvasHeight_};
+        SDL_IntersectRect(&clip, &surfaceRect, &clip);
+    }
 
     size_t i = 0;
     while (i < keys_.size()) {
@@ -209,8 +232,22 @@ void RenderQueue3D::flush(SDL_Renderer* sdl) {
             batch_.insert(batch_.end(), v, v + 3);
             ++j;
         }
-        if (!tex) SDL_SetRenderDrawBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(sdl, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        if (!tex && direct) {
+            // Solid faces straight into the canvas: far quicker than the generic software path.
+            SDL_RenderFlush(sdl);
+            SpanRasterizer raster(static_cast<uint32_t*>(canvas->pixels), canvas->pitch / 4, clip);
+            for (size_t v = 0; v + 2 < batch_.size(); v += 3) {
+                const SDL_Color& c = batch_[v].color;
+                if (opaque)
+                    raster.fillTriangle(batch_[v].position, batch_[v + 1].position, batch_[v + 2].position,
+                                        SDL_MapRGBA(canvas->format, c.r, c.g, c.b, 255));
+                else
+                    raster.blendTriangle(batch_[v].position, batch_[v + 1].position, batch_[v + 2].position, c);
+            }
+        } else {
+            if (!tex) SDL_SetRenderDrawBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(sdl, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        }
         ++stats_.batches;
         stats_.drawn += int(j - i);
         i = j;

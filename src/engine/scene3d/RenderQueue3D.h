@@ -38,6 +38,7 @@ public:
         SDL_Texture* texture = nullptr;
         glm::vec4 uvRect{0, 0, 1, 1};  // u0, v0, u1, v1
         float depthBias = 0.0f;
+        int discSides = 0;  // without a texture: a flat disc of this many corners instead of a quad
     };
 
     struct Stats {
@@ -51,7 +52,8 @@ public:
     void submitBillboard(const BillboardDraw& draw);
     // Sorts and draws everything submitted since begin() and empties the queue.
     void flush(Renderer& renderer);
-    void flush(SDL_Renderer* renderer);
+    // With a canvas surface (headless), solid faces are filled into it directly.
+    void flush(SDL_Renderer* renderer, SDL_Surface* canvas = nullptr);
 
     const Stats& stats() const { return stats_; }
     const CameraView& camera() const { return camera_; }
@@ -68,6 +70,7 @@ private:
         bool opaque;
     };
 
+    static constexpr int kMaxPolygon = 12;
     static constexpr float kMaxDepthSpan = 1.5f;  // world units
     static constexpr int kMaxSplitLevels = 10;
     void emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias, int level);

@@ -14,6 +14,8 @@
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/scene3d/Render3D.h"
 #include "engine/scene3d/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UI.h"
 
 using namespace engine;
 
@@ -171,6 +173,44 @@ TEST_F(Render3DTest, WorldTextAndParticlesFaceTheCamera) {
             if (p.r > 200 && p.g > 150 && p.b < 120) ++gold;
         }
     EXPECT_GT(gold, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleSystemUiTest, CanvasDrawsUiParticlesInTreeOrderAndTheyNeverCatchTouches) {
+    Renderer renderer;
+    RendererOptions o;
+    o.headless = true;
+    ASSERT_TRUE(renderer.init(o));
+    Engine engine;
+    GameObject* canvasObj = GameObject::CreateUI("Canvas");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* fx = GameObject::CreateUI("Gun_merge", canvasObj);
+    fx->rectTransform()->setAnchoredPosition({0, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->settings().startSpeed = 0;
+    ps->settings().startSize = 60;  // UI units
+    ps->settings().rateOverTime = 0;
+    ps->settings().bursts = {{0, 1}};
+    ps->settings().startColor = Color(1, 0.85f, 0.2f);
+    UI::setScreenSize({float(renderer.canvasWidth()), float(renderer.canvasHeight())});
+    UI::layout();  // the effect sits at the canvas centre before it starts
+    ps->Restart();
+    engine.tick(1.0f / 60.0f);
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_TRUE(ps->inUiSpace());
+
+    renderer.beginFrame(kBackground);
+    UI::render(renderer);
+    ASSERT_TRUE(renderer.savePng(artefact("scene3d_ui_particle.png")));
+    glm::vec3 at = fx->transform().position();  // screen pixels, y up
+    Picture frame = renderer.readPixels();
+    Color c = frame.pixel(int(at.x), renderer.canvasHeight() - 1 - int(at.y));
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_GT(c.g, 0.7f);
+    EXPECT_EQ(UI::raycast({at.x, at.y}), nullptr) << "particles are not touch targets";
 }
 
 }  // namespace

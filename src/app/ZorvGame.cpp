@@ -1,0 +1,77 @@
+#include "app/ZorvGame.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/App.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/LocalAnalytics.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
+#include "frame/FrameSprites.h"
+#include "frame/GameText.h"
+#include "frame/ShowFPSLogic.h"
+#include "main/MainUI.h"
+#include "services/ZorvStatistics.h"
+
+ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}
+
+ZorvGame::~ZorvGame() {
+    if (ZorvStatistics::provider() == analytics_.get()) ZorvStatistics::setProvider(nullptr);
+    engine::Text::setLocaliser(nullptr);
+}
+
+bool ZorvGame::start(App& app) {
+    app_ = &app;
+    FrameSprites::registerAll();
+    engine::Text::setLocaliser([](const std::string& key) { return GameText::getText(key); });
+    analytics_ = std::make_shared<engine::LocalAnalytics>();
+    ZorvStatistics::setProvider(analytics_);
+
+    main_ = engine::Prefab::Instantiate("UI/Main");
+    if (!main_) {
+        engine::Log::error("the main scene could not be loaded");
+        return false;
+    }
+    const char* fps = std::getenv("ZORV_SHOW_FPS");
+    if (fps && std::strcmp(fps, "1") == 0) toggleFps();
+    return true;
+}
+
+void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
+
+void ZorvGame::render(engine::Renderer& renderer) { engine::UI::render(renderer); }
+
+void ZorvGame::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) toggleFps();
+}
+
+void ZorvGame::toggleFps() {
+    if (fps_) {
+        engine::GameObject::Destroy(fps_);
+        fps_ = nullptr;
+        return;
+    }
+    engine::GameObject* layer = engine::SceneManager::get().Find("ToastPopUI");
+    if (!layer) return;
+    fps_ = engine::GameObject::CreateUI("ShowFPS", layer);
+    fps_->AddComponent<ShowFPSLogic>();
+}
+
+void ZorvGame::onBackground() {
+    if (MainUI* m = MainUI::instance()) m->OnApplicationPause(true);
+}
+
+void ZorvGame::onForeground() {
+    if (MainUI* m = MainUI::instance()) m->OnApplicationPause(false);
+}
+
+void ZorvGame::onQuit() {
+    if (MainUI* m = MainUI::instance()) m->OnApplicationQuit();
+}

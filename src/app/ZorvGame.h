@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+
+#include "app/AppDelegate.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class LocalAnalytics;
+}  // namespace engine
+
+// The game: boots the engine, loads the "Main" scene (whose main screen page runs
+// the start sequence), feeds it time, draws it, and hands it the application
+// lifecycle. Touches reach the UI through the app's event system.
+class ZorvGame : public AppDelegate {
+public:
+    ZorvGame();
+    ~ZorvGame() override;
+
+    bool start(App& app) override;
+    void fixedUpdate(float dt) override;
+    void render(engine::Renderer& renderer) override;
+    void handleEvent(const SDL_Event& e) override;
+    void onBackground() override;
+    void onForeground() override;
+    void onQuit() override;
+
+    engine::Engine& engine() { return *engine_; }
+    engine::GameObject* mainRoot() const { return main_; }
+    // The frame-rate read-out (F3 or ZORV_SHOW_FPS=1).
+    void toggleFps();
+
+private:
+    App* app_ = nullptr;
+    std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<engine::LocalAnalytics> analytics_;
+    engine::GameObject* main_ = nullptr;
+    engine::GameObject* fps_ = nullptr;
+};

@@ -1,0 +1,114 @@
+#include "main/MainUI.h"
+
+#include "config/NewShootDefines.h"
+#include "config/TableManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
+#include "frame/GameText.h"
+#include "services/ZorvStatistics.h"
+
+ZORV_REGISTER_COMPONENT(MainUI)
+
+MainUI::~MainUI() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void MainUI::Init() {
+    if (!instance_) instance_ = this;
+    mUIType = UIType::Normal;
+    UIBase::Init();
+    initSocialSdk();
+    connectAttribution();
+    step("singleTouch");  // the event system tracks one pointer only
+    step("shootDefines");
+    if (!NewShootDefines::m_isInitConfig && !NewShootDefines::initConfigs())
+        engine::Log::error("shooting-level definitions could not be loaded");
+    step("weaponTable");
+    TableManager::_Instance().Init();
+    step("text");
+    GameText::_Instance().Init();
+    initPlayerRecord();
+    initMainScreenWidgets();
+}
+
+void MainUI::Start() {
+    step("frameRate");
+    engine::Time::setTargetFrameRate(60);
+    refreshBuyOffer();
+    setupSupplyBox();
+    refreshRangeLock();
+    applyLoginRules(true);
+    step("setSignStatus");
+    SendMsg("setSignStatus");
+    step("UI_dailyNumberChange");
+    SendMsg("UI_dailyNumberChange");
+    checkOfflineIncome(true);
+    mIsInit = true;
+    step("initialised");
+    // Graphics quality: the software renderer has one level.
+    step("gameEnter");
+    ZorvStatistics::enableAutoTrack();
+    ZorvStatistics::logEvent("gameEnter");
+    engine::Scheduler::main().delay(1.0f, [this] { publishPlayerProfile(); }, this);
+    requestRemoteConfig();
+}
+
+void MainUI::OnApplicationPause(bool paused) {
+    if (paused) gameDeactive();
+    else gameActive();
+}
+
+void MainUI::OnApplicationQuit() { gameDeactive(); }
+
+void MainUI::gameDeactive() {
+    step("deactivate");
+    recordOfflineTime();
+    pauseSounds();
+    sendPlayerData();
+    ZorvStatistics::appBackground();
+}
+
+void MainUI::gameActive() {
+    if (!mIsInit) return;
+    step("activate");
+    initSocialSdk();
+    connectAttribution();
+    ZorvStatistics::appForeground();
+    applyLoginRules(false);
+    checkOfflineIncome(true);
+    SendMsg("UI_dailyNumberChange");
+    SendMsg("setSignStatus");
+    resetSounds();
+}
+
+// The desktop build carries no social SDK.
+void MainUI::initSocialSdk() { step("socialSdk"); }
+
+// The desktop build carries no attribution SDK; the key is a setting all the same.
+void MainUI::connectAttribution() {
+    step("attribution");
+    if (engine::Settings::global().getString(engine::Settings::kAttributionKey).empty())
+        engine::Log::debug("attribution: no key set");
+}
+
+// Filled in by the player record.
+void MainUI::initPlayerRecord() { step("playerRecord"); }
+// Filled in by the main screen.
+void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
+void MainUI::refreshBuyOffer() { step("buyOffer"); }
+void MainUI::setupSupplyBox() { step("supplyBox"); }
+void MainUI::refreshRangeLock() { step("rangeLock"); }
+// Filled in by the on-device server rules.
+void MainUI::applyLoginRules(bool login) { step(login ? "loginRules" : "onlineRules"); }
+void MainUI::checkOfflineIncome(bool) { step("offlineIncome"); }
+void MainUI::publishPlayerProfile() { step("playerProfile"); }
+// Filled in by the remote configuration request.
+void MainUI::requestRemoteConfig() { step("remoteConfig"); }
+void MainUI::recordOfflineTime() { step("offlineTime"); }
+// Filled in by the sound manager.
+void MainUI::pauseSounds() { step("pauseSounds"); }
+void MainUI::resetSounds() { step("resetSounds"); }
+void MainUI::sendPlayerData() { step("playerData"); }

@@ -1,0 +1,13 @@
+#pragma once
+#include "config/ConfigContext.h"
+
+// The configuration's view of the player record: highest unlocked level, shooting
+// level, current prices and the shot reward ratio come from PlayerDataModel.
+class PlayerConfigContext : public ConfigContext {
+  public:
+    int maxUnlock() const override;
+    int challengeLevel() const override;
+    engine::BigInteger getPreferenceNowPrice(int gunType, int timeNow) const override;
+    int getFoodGemPrice(int foodType, int timeNow) const override;
+    float getNowShootRewardRatio() const override;
+};
