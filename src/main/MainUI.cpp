@@ -3,11 +3,14 @@
 #include "config/NewShootDefines.h"
 #include "config/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
+#include "player/PlayerDataModel.h"
+#include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
@@ -94,21 +97,48 @@ void MainUI::connectAttribution() {
         engine::Log::debug("attribution: no key set");
 }
 
-// Filled in by the player record.
-void MainUI::initPlayerRecord() { step("playerRecord"); }
+void MainUI::initPlayerRecord() {
+    step("playerRecord");
+    PlayerDataModel::_Instance().Init();
+    // The main scene carries the on-device rules; a scene without them gets one here.
+    if (!LocalServerHelper::instance) {
+        engine::Log::warn("main scene has no LocalServerHelper; adding one");
+        gameObject().AddComponent<LocalServerHelper>();
+    }
+}
 // Filled in by the main screen.
 void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
-void MainUI::refreshBuyOffer() { step("buyOffer"); }
+void MainUI::refreshBuyOffer() {
+    step("buyOffer");
+    PlayerDataModel::_Instance().refreshCurrentBuyLevel();
+}
 void MainUI::setupSupplyBox() { step("supplyBox"); }
 void MainUI::refreshRangeLock() { step("rangeLock"); }
-// Filled in by the on-device server rules.
-void MainUI::applyLoginRules(bool login) { step(login ? "loginRules" : "onlineRules"); }
-void MainUI::checkOfflineIncome(bool) { step("offlineIncome"); }
-void MainUI::publishPlayerProfile() { step("playerProfile"); }
+void MainUI::applyLoginRules(bool login) {
+    step(login ? "loginRules" : "onlineRules");
+    if (login) PlayerDataModel::_Instance().applyLogin();
+    else PlayerDataModel::_Instance().applyReturnToGame();
+}
+// Pays the waiting offline income (once); the offline page itself is opened by the main
+// screen when the record's OfflineNeedPop is set and the player is not new.
+void MainUI::checkOfflineIncome(bool) {
+    step("offlineIncome");
+    PlayerDataModel::_Instance().creditOfflineIncome();
+}
+void MainUI::publishPlayerProfile() {
+    step("playerProfile");
+    PlayerDataModel::_Instance().setStatPlayerInfo();
+}
 // Filled in by the remote configuration request.
 void MainUI::requestRemoteConfig() { step("remoteConfig"); }
-void MainUI::recordOfflineTime() { step("offlineTime"); }
+void MainUI::recordOfflineTime() {
+    step("offlineTime");
+    if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();
+}
 // Filled in by the sound manager.
 void MainUI::pauseSounds() { step("pauseSounds"); }
 void MainUI::resetSounds() { step("resetSounds"); }
-void MainUI::sendPlayerData() { step("playerData"); }
+void MainUI::sendPlayerData() {
+    step("playerData");
+    PlayerDataModel::_Instance().sendData();
+}

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "frame/KeyAndValue.h"
 #include "frame/MessageCenter.h"
+#include "frame/ToastMessage.h"
 #include "frame/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
@@ -75,10 +76,20 @@ std::string countsText(const std::map<int, int>& counts) {
 }
 }  // namespace
 
-PlayerDataModel::PlayerDataModel() : PlayerDataModel(PlayerStore::get()) {}
+PlayerDataModel::PlayerDataModel() : storeGeneration_(PlayerStore::generation()) {
+    InitDataFromStorage();
+}
 
 PlayerDataModel::PlayerDataModel(engine::KeyValueStore& store) : store_(&store) {
     InitDataFromStorage();
+}
+
+engine::KeyValueStore& PlayerDataModel::store() const {
+    return store_ ? *store_ : PlayerStore::get();
+}
+
+void PlayerDataModel::Init() {
+    if (!store_ && storeGeneration_ != PlayerStore::generation()) *this = PlayerDataModel();
 }
 
 void PlayerDataModel::setToastSink(std::function<void(const std::string&)> sink) {
@@ -92,10 +103,11 @@ void PlayerDataModel::setGuideRunningQuery(std::function<bool()> query) {
 }
 
 void PlayerDataModel::toast(const std::string& textKey) {
-    if (toastSink())
+    if (toastSink()) {
         toastSink()(textKey);
-    else
-        engine::Log::info("toast: " + textKey);
+    } else if (!ToastMessage::showToastKey(textKey)) {
+        engine::Log::info("toast (no toast layer): " + textKey);
+    }
 }
 
 LocalServerHelper* PlayerDataModel::server() const {
@@ -103,10 +115,10 @@ LocalServerHelper* PlayerDataModel::server() const {
 }
 
 void PlayerDataModel::saveInt(const char* key, int64_t v) {
-    store_->setInt(key, v);
+    store().setInt(key, v);
 }
 void PlayerDataModel::saveText(const char* key, const std::string& v) {
-    store_->setString(key, v);
+    store().setString(key, v);
 }
 
 void PlayerDataModel::requestSync() {
@@ -119,7 +131,7 @@ void PlayerDataModel::requestSync() {
 // ---------------------------------------------------------------- loading
 
 void PlayerDataModel::InitDataFromStorage() {
-    const StoredValueReader r(*store_);
+    const StoredValueReader r(store());
     const int maxFood = GameConfigMnger::maxFood;
     _gold = r.readInt32("gold", 10, 0, kMaxInt);
     _money = r.readBig("moneyStr", "120000", true);
@@ -334,7 +346,7 @@ void PlayerDataModel::ParseEnergy(const Json* answer) {
 
 void PlayerDataModel::setStatPlayerInfo() {
     using P = ZorvStatistics::Properties;
-    const StoredValueReader r(*store_);
+    const StoredValueReader r(store());
     if (r.readFlag("noRegister", 1) == 1) {
         ZorvStatistics::stat_Register();
         saveInt("noRegister", 0);
@@ -657,7 +669,7 @@ void PlayerDataModel::setEnergy(int v) {
     const int before = m_energy;
     m_energy = v;
     // An unchanged value is not written, so a damaged stored one stays as it is.
-    if (v != before || !store_->has("energy")) saveInt("energy", v);
+    if (v != before || !store().has("energy")) saveInt("energy", v);
     send("energyChanged");
     // Falling from the cap (or from above it) starts the recovery clock now; below the cap
     // it is already running.

@@ -24,19 +24,23 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     using Json = engine::Json::Ordered;
     using BigInteger = engine::BigInteger;
 
-    // On the shared player store.
+    // On the shared player store (PlayerStore), followed wherever it is attached.
     PlayerDataModel();
+    // On this store only.
     explicit PlayerDataModel(engine::KeyValueStore& store);
 
-    void Init() {}
+    // Nothing in the running game. When the shared store was replaced since this record
+    // was loaded (a new game in the same process), starts over from the new store.
+    void Init();
     void InitDataFromStorage();
 
     // The on-device rules this record synchronises with; null means LocalServerHelper::instance.
     void setServer(LocalServerHelper* server) { server_ = server; }
     LocalServerHelper* server() const;
-    engine::KeyValueStore& store() const { return *store_; }
+    engine::KeyValueStore& store() const;
 
-    // Where refusals and score reports go (the toast widget and the ad facade fill these in).
+    // Where refusals go (default: the toast layer) and best scores are reported (the ad
+    // facade's leaderboard hooks; unset: nowhere).
     static void setToastSink(std::function<void(const std::string& textKey)> sink);
     static void setBadgeReportSink(std::function<void(int score)> sink);
     // Whether a tutorial guide runs (the tutorial fills this in); unset means none.
@@ -228,6 +232,7 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     void requestSync();
     static void toast(const std::string& textKey);
 
-    engine::KeyValueStore* store_;
+    engine::KeyValueStore* store_ = nullptr;  // null: the shared store
+    int storeGeneration_ = 0;
     LocalServerHelper* server_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 namespace {
 engine::KeyValueStore* g_attached = nullptr;
+int g_generation = 0;
 std::unique_ptr<engine::KeyValueStore>& fallback() {
     static std::unique_ptr<engine::KeyValueStore> store;
     return store;
@@ -14,6 +15,11 @@ std::unique_ptr<engine::KeyValueStore>& fallback() {
 
 void PlayerStore::attach(engine::KeyValueStore* store) {
     g_attached = store;
+    ++g_generation;
+}
+
+int PlayerStore::generation() {
+    return g_generation;
 }
 
 bool PlayerStore::attached() {

@@ -14,4 +14,6 @@ class PlayerStore {
     static void attach(engine::KeyValueStore* store);
     static engine::KeyValueStore& get();
     static bool attached();
+    // Changes with every attach, so holders can tell that the store was replaced.
+    static int generation();
 };

@@ -312,3 +312,31 @@ TEST(SceneManager, LoadsAPrefabSceneOnTopAndRefusesBadLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+class BloodBar : public engine::Component {
+    ZORV_COMPONENT(BloodBar)
+    float blood = 0;
+    int refreshed = 0;
+    void methods(engine::MethodSink& m) override {
+        m.add("SetBlood", [this](const std::any& v) { blood = std::any_cast<float>(v); });
+        m.add("Refresh", [this] { ++refreshed; });
+    }
+};
+
+TEST(NamedMethods, SendMessageCallsWithOrWithoutAValue) {
+    Engine engine;
+    GameObject* target = GameObject::Create("Target0");
+    auto* bar = target->AddComponent<BloodBar>();
+    EXPECT_TRUE(target->SendMessage("SetBlood", 12.5f));
+    EXPECT_EQ(bar->blood, 12.5f);
+    EXPECT_TRUE(target->SendMessage("Refresh"));
+    EXPECT_EQ(bar->refreshed, 1);
+    EXPECT_FALSE(target->SendMessage("SetBlood", std::string("lots")));  // wrong type: logged, no throw
+    EXPECT_EQ(bar->blood, 12.5f);
+    EXPECT_FALSE(target->SendMessage("SetMaxBlood", 3.0f));
+    EXPECT_FALSE(target->SendMessage("Missing"));
+}
+
+}  // namespace

@@ -34,7 +34,11 @@ public:
     void add(std::string_view name, std::function<void()> fn) override {
         if (!found && name == name_) found = std::move(fn);
     }
+    void add(std::string_view name, std::function<void(const std::any&)> fn) override {
+        if (!foundWithArg && name == name_) foundWithArg = std::move(fn);
+    }
     std::function<void()> found;
+    std::function<void(const std::any&)> foundWithArg;
 
 private:
     std::string_view name_;
@@ -49,6 +53,12 @@ std::function<void()> Component::findMethod(std::string_view name) {
     FindSink sink(name);
     methods(sink);
     return std::move(sink.found);
+}
+
+std::function<void(const std::any&)> Component::findMethodWithArg(std::string_view name) {
+    FindSink sink(name);
+    methods(sink);
+    return std::move(sink.foundWithArg);
 }
 
 TaskHandle Component::delay(float seconds, std::function<void()> fn, TimeMode mode) {

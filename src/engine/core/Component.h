@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +57,9 @@ public:
     // Lists every pointer to another object or component this component keeps,
     // by name: v.ref("mPanel", mPanel_). Used for prefab "refs" and remapping copies.
     virtual void visitRefs(RefVisitor& /*v*/) {}
-    // Lists methods a button binding may call by name: m.add("onClickClose", [this]{...}).
+    // Lists methods a button binding may call by name: m.add("onClickClose", [this]{...}),
+    // and methods called by name with one value: m.add("SetBlood", [this](const std::any& v) {
+    // setBlood(std::any_cast<float>(v)); }).
     virtual void methods(MethodSink& /*m*/) {}
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -74,6 +77,7 @@ public:
     void registerMethod(std::string name, std::function<void()> fn);
     // Finds a method from registerMethod() or methods(). Empty function if none.
     std::function<void()> findMethod(std::string_view name);
+    std::function<void(const std::any&)> findMethodWithArg(std::string_view name);
 
     // Scheduler work owned by this component: it ends when the component or its
     // object is destroyed, or with stopAllTasks().
@@ -110,6 +114,7 @@ class MethodSink {
 public:
     virtual ~MethodSink() = default;
     virtual void add(std::string_view name, std::function<void()> fn) = 0;
+    virtual void add(std::string_view name, std::function<void(const std::any&)> fn) = 0;
 };
 
 }  // namespace engine

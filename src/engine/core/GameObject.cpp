@@ -592,6 +592,23 @@ bool GameObject::SendMessage(std::string_view method) {
     return false;
 }
 
+bool GameObject::SendMessage(std::string_view method, const std::any& value) {
+    for (auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto fn = c->findMethodWithArg(method)) {
+            try {
+                fn(value);
+            } catch (const std::bad_any_cast&) {
+                Log::error("'" + path() + "': " + std::string(method) + " was given a value of another type");
+                return false;
+            }
+            return true;
+        }
+    }
+    Log::error("no method '" + std::string(method) + "' taking a value on '" + path() + "'");
+    return false;
+}
+
 bool GameObject::InvokeMethodUpwards(std::string_view method) {
     for (GameObject* o = this; o; o = o->parent_) {
         for (auto& c : o->components_) {

@@ -176,6 +176,9 @@ public:
     bool InvokeMethodUpwards(std::string_view method);
     // Calls the named method on this object's components only.
     bool SendMessage(std::string_view method);
+    // The same for a method taking one value; false (and logged) when none has
+    // it or the value is of another type than the method takes.
+    bool SendMessage(std::string_view method, const std::any& value);
 
     const Lifetime& lifetime() const { return lifetime_; }
     std::weak_ptr<void> weakHandle() const { return lifetime_.weak(); }

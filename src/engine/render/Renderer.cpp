@@ -153,14 +153,21 @@ std::pair<float, float> Renderer::windowToCanvas(float x, float y) const {
     return {(x - lx) * canvasW_ / float(lw), (y - ly) * canvasH_ / float(lh)};
 }
 
+bool Renderer::soft() {
+    if (!surface_) return false;
+    SDL_RenderFlush(renderer_);
+    return true;
+}
+
 void Renderer::beginFrame(Color clear) {
     updateCanvasSize();
     if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    if (surface_)
+        raster_.setTarget({static_cast<uint32_t*>(surface_->pixels), canvasW_, canvasH_, surface_->pitch / 4});
     clips_.clear();
     applyClip();
-    if (surface_) {
-        SDL_Rect all{0, 0, canvasW_, canvasH_};
-        SDL_FillRect(surface_, &all, SDL_MapRGBA(surface_->format, clear.r8(), clear.g8(), clear.b8(), clear.a8()));
+    if (soft()) {
+        raster_.clear(clear);
     } else {
         SDL_SetRenderDrawColor(renderer_, clear.r8(), clear.g8(), clear.b8(), clear.a8());
         SDL_RenderClear(renderer_);
@@ -183,6 +190,10 @@ void Renderer::endFrame() {
 
 void Renderer::fillRect(float x, float y, float w, float h, Color color) {
     if (color.a <= 0 || w <= 0 || h <= 0) return;
+    if (soft()) {
+        raster_.fillRect({x, y, w, h}, color);
+        return;
+    }
     SDL_FRect r{x, y, w, h};
     SDL_SetRenderDrawColor(renderer_, color.r8(), color.g8(), color.b8(), color.a8());
     // Opaque fills skip per-pixel blending (much faster in software).
@@ -204,6 +215,10 @@ SDL_Texture* Renderer::circleTexture(int radius) {
 
 void Renderer::fillRoundedRect(const RectF& rect, float radius, Color color) {
     if (color.a <= 0 || rect.empty()) return;
+    if (soft()) {
+        raster_.fillRoundedRect(rect, radius, color);
+        return;
+    }
     // Whole pixels, so the corner pieces and bands meet without seams or double blending.
     int x = int(std::lround(rect.x)), y = int(std::lround(rect.y));
     int w = int(std::lround(rect.right())) - x, h = int(std::lround(rect.bottom())) - y;
@@ -225,6 +240,19 @@ void Renderer::fillRoundedRect(const RectF& rect, float radius, Color color) {
     fillRect(float(x + w - r), float(y + r), float(r), float(h - 2 * r), color);
 }
 
+void Renderer::fillGradient(const RectF& r, Color top, Color bottom) {
+    if (r.empty()) return;
+    if (soft()) {
+        raster_.fillGradient(r, top, bottom);
+        return;
+    }
+    std::vector<Vertex2D> v = {{{r.x, r.y}, top, {0, 0}},
+                               {{r.right(), r.y}, top, {0, 0}},
+                               {{r.right(), r.bottom()}, bottom, {0, 0}},
+                               {{r.x, r.bottom()}, bottom, {0, 0}}};
+    drawGeometry(v, {0, 1, 2, 0, 2, 3});
+}
+
 void Renderer::drawQuad(const glm::vec2 corners[4], Color tint, const Sprite* sprite, RectF uv) {
     if (tint.a <= 0) return;
     std::vector<Vertex2D> v(4);
@@ -235,6 +263,12 @@ void Renderer::drawQuad(const glm::vec2 corners[4], Color tint, const Sprite* sp
 
 void Renderer::drawSprite(const Sprite& sprite, RectF dst, Color tint, RectF uv) {
     if (!sprite.texture || tint.a <= 0) return;
+    if (sprite.pixels && soft()) {
+        SoftRaster::IRect part{int(std::lround(uv.x * sprite.width)), int(std::lround(uv.y * sprite.height)),
+                               int(std::lround(uv.right() * sprite.width)), int(std::lround(uv.bottom() * sprite.height))};
+        raster_.blit(*sprite.pixels, part, dst, tint);
+        return;
+    }
     SDL_SetTextureColorMod(sprite.texture, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(sprite.texture, tint.a8());
     SDL_Rect src{int(std::lround(uv.x * sprite.width)), int(std::lround(uv.y * sprite.height)),
@@ -271,6 +305,7 @@ void Renderer::drawGeometry(const std::vector<Vertex2D>& vertices, const std::ve
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices.empty() ? nullptr : indices.data(),
                        int(indices.size()));
+    if (surface_) SDL_RenderFlush(renderer_);  // in order with the direct drawing that follows
 }
 
 void Renderer::drawText(const std::string& text, const TextStyle& style, RectF box, float alpha, float scale) {
@@ -302,21 +337,22 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, RectF b
         TextEntry e;
         if (layout.width > 0 && layout.height > 0) {
             Picture pic = layout.rasterise(style, base);
-            SDL_Surface* s = pic.toSurface();
-            if (s) {
+            if (surface_) {
+                e.pixels = std::make_shared<Picture>(std::move(pic));  // drawn without SDL
+            } else if (SDL_Surface* s = pic.toSurface()) {
                 e.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 SDL_FreeSurface(s);
+                if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             }
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            e.w = pic.width();
-            e.h = pic.height();
+            e.w = int(layout.width);
+            e.h = int(layout.height);
         }
         ++textRasterisations_;
         it = texts_.emplace(std::move(key), e).first;
     }
     TextEntry& e = it->second;
     e.lastUsed = frame_;
-    if (!e.texture) return;
+    if (!e.texture && !e.pixels) return;
     const bool scaled = std::abs(scale - 1.0f) > 0.002f;
     const float w = scaled ? float(e.w) * scale : float(e.w), h = scaled ? float(e.h) * scale : float(e.h);
     float x = box.x, y = box.y;
@@ -325,6 +361,12 @@ void Renderer::drawText(const std::string& text, const TextStyle& style, RectF b
     if (style.vAlign == VAlign::Middle) y += (box.h - h) * 0.5f;
     else if (style.vAlign == VAlign::Bottom) y += box.h - h;
     Color tint = tintable ? style.color : Color::white();
+    if (e.pixels && soft()) {
+        tint.a = style.color.a * alpha;
+        RectF dst = scaled ? RectF{x, y, w, h} : RectF{std::round(x), std::round(y), float(e.w), float(e.h)};
+        raster_.blit(*e.pixels, {0, 0, e.pixels->width(), e.pixels->height()}, dst, tint);
+        return;
+    }
     SDL_SetTextureColorMod(e.texture, tint.r8(), tint.g8(), tint.b8());
     SDL_SetTextureAlphaMod(e.texture, Color{0, 0, 0, style.color.a * alpha}.a8());
     // Whole pixels keep glyphs sharp in the software renderer.
@@ -382,7 +424,9 @@ void Renderer::applyClip() {
     int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
     SDL_Rect r{x0, y0, int(std::lround(c.right())) - x0, int(std::lround(c.bottom())) - y0};
     if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-2, -2, 1, 1};  // nothing visible
+    if (surface_) SDL_RenderFlush(renderer_);  // queued drawing keeps the clip it was made with
     SDL_RenderSetClipRect(renderer_, &r);
+    raster_.setClip(RectF{float(r.x), float(r.y), float(r.w), float(r.h)});
 }
 
 const Sprite* Renderer::addSprite(const std::string& path, const Picture& picture) {
@@ -398,6 +442,7 @@ const Sprite* Renderer::addSprite(const std::string& path, const Picture& pictur
     sp->height = s->h;
     sp->path = path;
     SDL_FreeSurface(s);
+    if (surface_) sp->pixels = std::make_shared<Picture>(picture);
     if (!sp->texture) return nullptr;
     SDL_SetTextureBlendMode(sp->texture, SDL_BLENDMODE_BLEND);
     slot = std::move(sp);
@@ -431,6 +476,7 @@ const Sprite* Renderer::white() {
 
 Picture Renderer::readPixels() {
     if (surface_) {
+        SDL_RenderFlush(renderer_);
         Picture p(canvasW_, canvasH_);
         for (int y = 0; y < canvasH_; ++y)
             std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +

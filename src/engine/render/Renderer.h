@@ -10,6 +10,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/render/RectF.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
 
@@ -75,6 +76,8 @@ public:
     void fillRect(float x, float y, float w, float h, Color color);
     void fillRect(const RectF& r, Color color) { fillRect(r.x, r.y, r.w, r.h, color); }
     void fillRoundedRect(const RectF& r, float radius, Color color);
+    // Colours blended from the top edge to the bottom edge.
+    void fillGradient(const RectF& r, Color top, Color bottom);
     // A solid or textured quad with corners top-left, top-right, bottom-right, bottom-left (any rotation).
     void drawQuad(const glm::vec2 corners[4], Color tint, const Sprite* sprite = nullptr, RectF uv = {0, 0, 1, 1});
     // uv is the part of the sprite to show, 0..1 with y down. Negative dst sizes mirror.
@@ -120,6 +123,7 @@ public:
 private:
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        std::shared_ptr<Picture> pixels;  // headless
         int w = 0, h = 0;
         long lastUsed = 0;
     };
@@ -127,6 +131,8 @@ private:
     void updateCanvasSize();
     void applyClip();
     SDL_Texture* circleTexture(int radius);
+    // Headless drawing goes straight into the surface; SDL's queued work goes first.
+    bool soft();
     void evictTexts();
 
     bool headless_ = false;
@@ -137,6 +143,7 @@ private:
     SDL_Texture* canvas_ = nullptr;   // window mode: render target
     SDL_Surface* surface_ = nullptr;  // headless: the canvas itself
     long frame_ = 0;
+    SoftRaster raster_;
     long textRasterisations_ = 0;
     std::vector<RectF> clips_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;

@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 struct SDL_Texture;
+
+namespace engine {
+class Picture;
+}
 
 namespace engine {
 
@@ -11,6 +16,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::string path;
+    std::shared_ptr<Picture> pixels;  // kept for the headless canvas, which draws without SDL
 };
 
 }  // namespace engine

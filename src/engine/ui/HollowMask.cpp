@@ -41,17 +41,15 @@ void HollowMask::draw(UIDrawContext& ctx) {
     RectTransform::Rect h = holeOnScreen();
     glm::vec2 hlo = glm::clamp(glm::vec2(h.x, h.y), lo, hi), hhi = glm::clamp(glm::vec2(h.x + h.width, h.y + h.height), lo, hi);
     if (h.width <= 0 || h.height <= 0) hlo = hhi = lo;
-    // Outer corners 0-3 and hole corners 4-7, both counter-clockwise from bottom-left.
-    const glm::vec2 pts[8] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, hlo, {hhi.x, hlo.y}, hhi, {hlo.x, hhi.y}};
-    std::vector<Vertex2D> v;
-    for (const glm::vec2& p : pts) v.push_back({ctx.toCanvas(p), c, {0, 0}});
-    // Four quads (two triangles each) between each outer edge and its hole edge.
-    std::vector<int> idx;
-    for (int i = 0; i < 4; ++i) {
-        int a = i, b = (i + 1) % 4, ha = 4 + i, hb = 4 + (i + 1) % 4;
-        idx.insert(idx.end(), {a, b, hb, a, hb, ha});
-    }
-    ctx.renderer->drawGeometry(v, idx);
+    // The eight corners make four bands round the hole: above, below, left and right of it.
+    // Both rects are axis-aligned on the screen, so the bands are plain fills.
+    glm::vec2 a = ctx.toCanvas({lo.x, hi.y}), b = ctx.toCanvas({hi.x, lo.y});    // outer, canvas y down
+    glm::vec2 ha = ctx.toCanvas({hlo.x, hhi.y}), hb = ctx.toCanvas({hhi.x, hlo.y});  // hole
+    Renderer& r = *ctx.renderer;
+    r.fillRect(RectF{a.x, a.y, b.x - a.x, ha.y - a.y}, c);
+    r.fillRect(RectF{a.x, hb.y, b.x - a.x, b.y - hb.y}, c);
+    r.fillRect(RectF{a.x, ha.y, ha.x - a.x, hb.y - ha.y}, c);
+    r.fillRect(RectF{hb.x, ha.y, b.x - hb.x, hb.y - ha.y}, c);
 }
 
 void HollowMask::visitRefs(RefVisitor& v) { v.ref("target", target_); }

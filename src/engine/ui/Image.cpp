@@ -186,12 +186,7 @@ void Image::draw(UIDrawContext& ctx) {
     }
     if (gradient_) {
         auto tint = [&](Color g) { return Color{g.r * c.r, g.g * c.g, g.b * c.b, g.a * c.a}; };
-        Color top = tint(gradientTop_), bottom = tint(gradientBottom_);
-        std::vector<Vertex2D> v = {{{dst.x, dst.y}, top, {0, 0}},
-                                   {{dst.right(), dst.y}, top, {0, 0}},
-                                   {{dst.right(), dst.bottom()}, bottom, {0, 0}},
-                                   {{dst.x, dst.bottom()}, bottom, {0, 0}}};
-        ctx.renderer->drawGeometry(v, {0, 1, 2, 0, 2, 3});
+        ctx.renderer->fillGradient(dst, tint(gradientTop_), tint(gradientBottom_));
         return;
     }
     const RectTransform* rt = rectTransform();
