@@ -9,6 +9,8 @@
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
+#include "frame/MediaManager.h"
+#include "frame/ZorvUtils.h"
 #include "player/PlayerDataModel.h"
 #include "services/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
@@ -100,6 +102,7 @@ void MainUI::connectAttribution() {
 void MainUI::initPlayerRecord() {
     step("playerRecord");
     PlayerDataModel::_Instance().Init();
+    ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     // The main scene carries the on-device rules; a scene without them gets one here.
     if (!LocalServerHelper::instance) {
         engine::Log::warn("main scene has no LocalServerHelper; adding one");
@@ -135,9 +138,14 @@ void MainUI::recordOfflineTime() {
     step("offlineTime");
     if (LocalServerHelper* s = LocalServerHelper::instance) s->callOffline();
 }
-// Filled in by the sound manager.
-void MainUI::pauseSounds() { step("pauseSounds"); }
-void MainUI::resetSounds() { step("resetSounds"); }
+void MainUI::pauseSounds() {
+    step("pauseSounds");
+    MediaManager::gameDeactive();
+}
+void MainUI::resetSounds() {
+    step("resetSounds");
+    MediaManager::gameActive();
+}
 void MainUI::sendPlayerData() {
     step("playerData");
     PlayerDataModel::_Instance().sendData();

@@ -390,6 +390,11 @@ TEST(GameObjectHierarchy, ReparentingUpdatesActivityAndRefusesCycles) {
     on->SetParent(item);  // would be a cycle
     EXPECT_EQ(on->parent(), nullptr);
     EXPECT_EQ(item->parent(), on);
+    // Nothing goes under an object on its way out.
+    GameObject::Destroy(off);
+    item->SetParent(off);
+    EXPECT_EQ(item->parent(), on);
+    EXPECT_EQ(GameObject::Create("late", off), nullptr);
 }
 
 TEST(ObjectPool, ReusesReleasedObjectsAndRunsEnableDisable) {

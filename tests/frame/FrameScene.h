@@ -31,6 +31,10 @@ public:
         }
         oldAssets_ = engine::Paths::assetsDir();
         engine::Paths::setAssetsDir(dir.string());
+        // Anything saved while the overlay stands stays in it, away from the player's files.
+        oldData_ = engine::Paths::dataDir();
+        fs::create_directories(dir / "data");
+        engine::Paths::setDataDir((dir / "data").string());
         engine::Prefab::ClearCache();
         ResourceManager::_Instance().clearCache();
         FrameSprites::registerAll();
@@ -39,6 +43,7 @@ public:
         engine::Prefab::ClearCache();
         ResourceManager::_Instance().clearCache();
         engine::Paths::setAssetsDir(oldAssets_);
+        engine::Paths::setDataDir(oldData_);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -55,7 +60,7 @@ private:
         static int n = 0;
         return n;
     }
-    std::string oldAssets_;
+    std::string oldAssets_, oldData_;
 };
 
 // An asset overlay with the "Main" scene loaded on a fresh engine.

@@ -133,6 +133,11 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> obj, GameObject* pare
             Log::error("GameObject::Attach: '" + raw->name_ + "' cannot go under itself");
             return nullptr;
         }
+        if (parent->destroyed_) {
+            // It would be freed with the parent without ever being told.
+            Log::error("GameObject::Attach: '" + parent->name_ + "' is destroyed; '" + raw->name_ + "' is dropped");
+            return nullptr;
+        }
         parent->insertChild(std::move(obj), parent->childCount());
     } else {
         Engine* e = Engine::current();
@@ -207,6 +212,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (destroyed_) return;
     if (newParent == this || (newParent && newParent->IsChildOf(this))) {
         Log::error("GameObject::SetParent: '" + name_ + "' cannot go under itself");
+        return;
+    }
+    if (newParent && newParent->destroyed_) {
+        Log::error("GameObject::SetParent: '" + newParent->name_ + "' is destroyed; '" + name_ + "' stays");
         return;
     }
     Scene* target = nullptr;

@@ -18,6 +18,11 @@ class GameObject;
 //     "children": [ ... ],
 //     "prefab": "UI/parts/VideoButton"   // nested: overrides name/active/tag/rect/transform,
 //   }                                     // may add components and children
+// Anchor names set both anchors and the pivot to one point: center, top, bottom,
+// left, right, top-left, top-right, bottom-left, bottom-right; or stretch:
+// stretch (whole parent), stretch-top/-middle/-bottom (full width),
+// stretch-left/-center/-right (full height). Keys apply in the order anchor,
+// anchorMin, anchorMax, pivot, size, pos, offsetMin, offsetMax, z, rotation, scale.
 // Without "rect" or "transform" a node takes its parent's kind. Reference
 // paths are relative to the component's object ("" is the object itself, a
 // leading "/" starts at the prefab root) and resolved once the tree is built.

@@ -78,6 +78,19 @@ TEST_F(RendererTest, DrawsRectsRoundedRectsClipsAndGeometryWherePlaced) {
             << pr.x << "," << pr.y << " is " << hex(p.pixel(pr.x, pr.y)) << " want " << hex(pr.want);
 }
 
+TEST_F(RendererTest, DirectDrawingKeepsOrderWithSdlDrawing) {
+    // 3D code draws triangles through SDL itself; the UI drawn after must land on top, and before under.
+    r.beginFrame(kBg);
+    r.fillRect(RectF{0, 0, 200, 200}, kRed);
+    SDL_Vertex v[3] = {{{0, 0}, {40, 200, 80, 255}, {0, 0}}, {{400, 0}, {40, 200, 80, 255}, {0, 0}},
+                       {{0, 400}, {40, 200, 80, 255}, {0, 0}}};
+    SDL_RenderGeometry(r.sdl(), nullptr, v, 3, nullptr, 0);
+    r.fillRect(RectF{100, 100, 20, 20}, kRed);
+    engine::Picture p = r.readPixels();
+    EXPECT_TRUE(near(p.pixel(50, 50), kGreen)) << "SDL's triangle over the earlier rect: " << hex(p.pixel(50, 50));
+    EXPECT_TRUE(near(p.pixel(110, 110), kRed)) << "the later rect over the triangle: " << hex(p.pixel(110, 110));
+}
+
 TEST_F(RendererTest, PaintedSpritesAreMadeOnceAndDrawnTinted) {
     int paints = 0;
     engine::SpritePainters::add("Test/ring", [&] {
