@@ -2,6 +2,7 @@
 // finding a child by name in a large tree.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -115,6 +116,13 @@ void BM_ParsePrefab300(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParsePrefab300)->Unit(benchmark::kMicrosecond);
+
+// The JSON parser alone on the same text, to show how much of the above it takes.
+void BM_JsonOnly300(benchmark::State& state) {
+    const std::string text = pageJson();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_JsonOnly300)->Unit(benchmark::kMicrosecond);
 
 // 2,000 objects: 10 groups x 10 panels x 19 leaves (+ holders), names unique per level.
 GameObject* bigTree() {

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "engine/platform/Log.h"
+#include "engine/scene3d/Render3D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "frame/FrameSprites.h"
@@ -46,7 +47,11 @@ bool ZorvGame::start(App& app) {
 
 void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
 
-void ZorvGame::render(engine::Renderer& renderer) { engine::UI::render(renderer); }
+// The 3D views first, then every canvas over them in sort order.
+void ZorvGame::render(engine::Renderer& renderer) {
+    engine::render3D(renderer, static_cast<const engine::Scene*>(nullptr));
+    engine::UI::render(renderer);
+}
 
 void ZorvGame::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) toggleFps();

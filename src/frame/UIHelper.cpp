@@ -7,6 +7,9 @@
 #include "engine/core/SceneManager.h"
 #include "frame/GameText.h"
 #include "frame/ObjRef.h"
+#include "frame/ToastMessage.h"
+#include "frame/UIManager.h"
+#include "player/PlayerDataModel.h"
 #include "frame/ResourceManager.h"
 #include "frame/UGUITools.h"
 #include "frame/UILayer.h"
@@ -97,4 +100,16 @@ engine::GameObject* UIHelper::mainCamera() {
     static ObjRef<engine::GameObject> mMainCamera;
     if (!mMainCamera) mMainCamera.set(engine::SceneManager::get().Find("Main Camera"));
     return mMainCamera.get();
+}
+
+bool UIHelper::checkMoneyEnough(const engine::BigInteger& money) {
+    if (PlayerDataModel::_Instance().GetMoney() >= money) return true;
+    UIManager::_Instance().OpenUI("GoldGetPage");
+    return false;
+}
+
+bool UIHelper::checkGemEnough(int32_t gem) {
+    if (PlayerDataModel::_Instance().GetGem() >= gem) return true;
+    ToastMessage::showToastKey("FoodShopPage_gem_not_enough");
+    return false;
 }

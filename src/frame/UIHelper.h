@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/math/BigInteger.h"
+
 namespace engine {
 class GameObject;
 class Text;
@@ -46,6 +48,10 @@ public:
     static void addViewJellyAction(engine::GameObject* view, float scaleRatio);
     // Scale 0.1 -> 1 in 0.5 s, out-back.
     static void popIn(engine::GameObject* temp);
+    // True when the player has at least money; otherwise opens "GoldGetPage" and false.
+    static bool checkMoneyEnough(const engine::BigInteger& money);
+    // True when the player has at least gem gems; otherwise the "not enough gems" toast and false.
+    static bool checkGemEnough(int32_t gem);
     // Replaces the children of weaponView by a new instance of the template at path.
     static void checkSetWeaponView(engine::GameObject* weaponView, const std::string& path);
 };

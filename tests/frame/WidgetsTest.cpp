@@ -228,3 +228,30 @@ TEST_F(WidgetsTest, MoneyLabelSetsItsTextOnlyWhenTheShownAmountChanges) {
 }
 
 }  // namespace
+
+#include "frame/GameText.h"
+#include "player/PlayerDataModel.h"
+
+namespace {
+
+TEST_F(WidgetsTest, MoneyAndGemChecksPassOnExactAmountsAndOtherwiseTellThePlayer) {
+    scene.writePrefab("GoldGetPage", R"({"name": "GoldGetPage", "rect": {"anchor": "center", "size": [600, 400]},
+        "components": [{"type": "ClickPage", "mUIType": "Pop"}]})");
+    PlayerDataModel& record = PlayerDataModel::_Instance();
+    record.UpdateMoney(engine::BigInteger(5000));
+    record.UpdateGem(30, "test");
+    const engine::BigInteger money = record.GetMoney();
+    const int gems = record.GetGem();
+    EXPECT_TRUE(UIHelper::checkMoneyEnough(money));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
+    EXPECT_FALSE(UIHelper::checkMoneyEnough(money + engine::BigInteger(1)));
+    EXPECT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
+    EXPECT_TRUE(UIHelper::checkGemEnough(gems));
+    EXPECT_EQ(scene.find("ToastPopUI")->GetComponentInChildren<ToastMessage>(), nullptr);
+    EXPECT_FALSE(UIHelper::checkGemEnough(gems + 1));
+    auto* toast = scene.find("ToastPopUI")->GetComponentInChildren<ToastMessage>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->txtChat->text(), GameText::getText("FoodShopPage_gem_not_enough"));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // preview PREFAB OUT.png [--size WxH]: renders one prefab alone, as it would
-// show on a canvas of that screen size (720x1280 by default).
+// show on a canvas of that screen size (720x1280 by default). A 3D prefab (a
+// "transform" root) is shown through its own camera, or a default one, after
+// a second of simulated time so its animations and particles are under way.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,6 +17,9 @@
 #include "engine/math/Color.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/PreviewStage.h"
+#include "engine/scene3d/Render3D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UI.h"
@@ -76,9 +81,14 @@ int main(int argc, char** argv) {
             engine::UI::setScreenSize({float(renderer.canvasWidth()), float(renderer.canvasHeight())});
             auto prefab = load(prefabName);
             engine::GameObject* obj = nullptr;
+            engine::Camera* camera = nullptr;
             if (prefab) {
-                // A page that brings its own canvas stands alone; anything else goes on a plain one.
-                if (prefab->root().GetComponent<engine::Canvas>()) {
+                // A page that brings its own canvas stands alone; a 3D tree gets a stage; anything
+                // else goes on a plain canvas.
+                if (!prefab->root().rectTransform()) {
+                    obj = prefab->Instantiate(nullptr);
+                    if (obj) camera = engine::stageForPreview(*obj);
+                } else if (prefab->root().GetComponent<engine::Canvas>()) {
                     obj = prefab->Instantiate(nullptr);
                 } else {
                     engine::GameObject* root = engine::GameObject::CreateUI("PreviewCanvas");
@@ -89,8 +99,10 @@ int main(int argc, char** argv) {
                 }
             }
             if (obj) {
-                for (int i = 0; i < 3; ++i) eng.tick(1.0f / 60.0f);  // Start, then settle layout
+                int ticks = camera ? 60 : 3;
+                for (int i = 0; i < ticks; ++i) eng.tick(1.0f / 60.0f);  // Start, then settle layout
                 renderer.beginFrame(*engine::Color::fromHex("#1b2338"));
+                if (camera) engine::render3D(renderer, *camera);
                 engine::UI::render(renderer);
                 renderer.endFrame();
                 if (renderer.savePng(out)) {

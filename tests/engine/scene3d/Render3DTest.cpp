@@ -12,6 +12,7 @@
 #include "engine/scene3d/Light.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/ParticleSystem.h"
+#include "engine/scene3d/PreviewStage.h"
 #include "engine/scene3d/Render3D.h"
 #include "engine/scene3d/WorldText.h"
 #include "engine/ui/Canvas.h"
@@ -211,6 +212,36 @@ TEST(ParticleSystemUiTest, CanvasDrawsUiParticlesInTreeOrderAndTheyNeverCatchTou
     EXPECT_GT(c.r, 0.9f);
     EXPECT_GT(c.g, 0.7f);
     EXPECT_EQ(UI::raycast({at.x, at.y}), nullptr) << "particles are not touch targets";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreviewStageTest, DefaultCameraFramesTheWholeTreeAndAddsALight) {
+    Engine engine;
+    GameObject* root = GameObject::Create("piece");
+    GameObject* a = GameObject::Create("a", root);
+    a->transform().setLocalPosition({-3, 0, 2});
+    a->AddComponent<MeshRenderer>();
+    GameObject* b = GameObject::Create("b", root);
+    b->transform().setLocalPosition({4, 2, -1});
+    b->AddComponent<MeshRenderer>();
+    Camera* cam = stageForPreview(*root);
+    ASSERT_TRUE(cam);
+    EXPECT_TRUE(Light::lightingFor(root->scene()).lightEnabled) << "a light was added";
+    for (glm::vec3 corner : {glm::vec3(-3.5f, -0.5f, 2.5f), glm::vec3(4.5f, 2.5f, -1.5f), glm::vec3(-3.5f, 2.5f, -1.5f)}) {
+        glm::vec3 v = cam->WorldToViewportPoint(corner);
+        EXPECT_GT(v.z, 0);
+        EXPECT_GT(v.x, 0);
+        EXPECT_LT(v.x, 1);
+        EXPECT_GT(v.y, 0);
+        EXPECT_LT(v.y, 1);
+    }
+    // A tree with its own camera keeps it.
+    GameObject* withCam = GameObject::Create("level");
+    Camera* own = GameObject::Create("Main Camera", withCam)->AddComponent<Camera>();
+    EXPECT_EQ(stageForPreview(*withCam), own);
 }
 
 }  // namespace
