@@ -13,6 +13,7 @@
 #include "frame/ZorvUtils.h"
 #include "player/PlayerConfigContext.h"
 #include "player/PlayerDataModel.h"
+#include "services/platformAdHelper.h"
 #include "player/PlayerStore.h"
 
 namespace {
@@ -56,6 +57,7 @@ bool App::init() {
     // The remote configuration is kept in the same store, for the next start.
     playerContext().attachStore(store_.get());
     ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
+    platformAdHelper::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;
