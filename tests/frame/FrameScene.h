@@ -50,8 +50,12 @@ public:
     AssetOverlay(const AssetOverlay&) = delete;
     AssetOverlay& operator=(const AssetOverlay&) = delete;
 
+    // Replaces (never writes through) the packaged prefab of the same name.
     void writePrefab(const std::string& name, const std::string& json) {
-        std::ofstream(dir / "UI" / (name + ".json")) << json;
+        const auto path = dir / "UI" / (name + ".json");
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::ofstream(path) << json;
     }
     std::filesystem::path dir;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "frame/FrameScene.h"
 #include "frame/MessageCenter.h"
 #include "services/ZorvStatistics.h"
@@ -34,11 +35,12 @@ TEST(MainUILifecycleTest, ResumeBeforeTheFirstFrameIsIgnoredAndHandledAfter) {
     EXPECT_FALSE(main->isInitialised());
     int dailyRefreshes = 0;
     int owner = 0;
+    engine::Lifetime listening;  // the handler captures locals: it must not outlive this test
     MessageCenter::_Instance().AddListener("UI_dailyNumberChange",
                                            MsgHandler::slot(&owner, "d", [&](const KeyAndValue* kv) {
                                                EXPECT_EQ(kv, nullptr);
                                                ++dailyRefreshes;
-                                           }));
+                                           }).tiedTo(listening.weak()));
 
     main->OnApplicationPause(false);  // before the first frame: nothing
     EXPECT_EQ(count(main->stepsRun(), "activate"), 0);

@@ -22,7 +22,9 @@
 #include "engine/scene3d/Render3D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "frame/GameText.h"
 
 namespace {
 int usage() {
@@ -64,6 +66,11 @@ int main(int argc, char** argv) {
         SDL_free(base);
         if (std::filesystem::exists(dir)) engine::Paths::setAssetsDir(std::filesystem::canonical(dir).string());
     }
+    // Text keys show in the game's language, as they would on screen.
+    engine::Text::setLocaliser([](const std::string& key) {
+        std::string t = GameText::_Instance().getTextInline(key);
+        return t.empty() ? key : t;
+    });
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "preview: SDL_Init failed: %s\n", SDL_GetError());

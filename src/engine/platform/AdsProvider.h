@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,22 @@ public:
 
     void setListener(Listener listener) { *listener_ = std::move(listener); }
 
+    // Starts the network with its application key. done(error) runs on the main
+    // thread, error empty on success. Networks that need no start-up succeed at once.
+    virtual void initialize(const std::string& appKey, std::function<void(const std::string& error)> done) {
+        (void)appKey;
+        std::weak_ptr<Listener> alive = listener_;
+        queue_.post([alive, done = std::move(done)] {
+            if (alive.lock() && done) done("");
+        });
+    }
+    // The network's unit id for a format, for networks that load by unit.
+    void setUnit(AdFormat format, std::string unitId) { units_[format] = std::move(unitId); }
+    std::string unit(AdFormat format) const {
+        auto it = units_.find(format);
+        return it == units_.end() ? std::string() : it->second;
+    }
+
     virtual void load(AdFormat format) = 0;
     virtual bool isReady(AdFormat format) const = 0;
     virtual void show(AdFormat format, const std::string& placement) = 0;
@@ -50,7 +67,10 @@ protected:
         });
     }
 
+    MainQueue& queue() { return queue_; }
+
 private:
+    std::map<AdFormat, std::string> units_;
     MainQueue& queue_;
     std::shared_ptr<Listener> listener_ = std::make_shared<Listener>();
 };
