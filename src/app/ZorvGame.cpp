@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -35,6 +36,8 @@ bool ZorvGame::start(App& app) {
     analytics_ = std::make_shared<engine::LocalAnalytics>();
     ZorvStatistics::setProvider(analytics_);
 
+    audio_ = std::make_unique<engine::AudioSystem>();
+    audio_->attachTo(*engine_);
     main_ = engine::Prefab::Instantiate("UI/Main");
     if (!main_) {
         engine::Log::error("the main scene could not be loaded");

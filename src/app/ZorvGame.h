@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 
 namespace engine {
+class AudioSystem;
 class Engine;
 class GameObject;
 class LocalAnalytics;
@@ -33,6 +34,8 @@ public:
 private:
     App* app_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
+    // After the engine: the sounds stop before the scene goes.
+    std::unique_ptr<engine::AudioSystem> audio_;
     std::shared_ptr<engine::LocalAnalytics> analytics_;
     engine::GameObject* main_ = nullptr;
     engine::GameObject* fps_ = nullptr;

@@ -306,6 +306,13 @@ Picture spark(int size) {
 void MainSprites::registerAll() {
     using engine::SpritePainters;
     if (SpritePainters::has("UI/main/coin")) return;
+    SpritePainters::add("UI/main/bg", [] {
+        // Deep blue with a soft lighter band behind the board.
+        Picture p(72, 128);
+        p.fillRoundedRect(0, 0, 72, 128, 0, Paint::vertical(hex("#1b2338"), hex("#2c3a5c"), 0, 128));
+        p.fill(sh::ellipse(36, 66, 60, 40), Paint::solid(Color{0.4f, 0.55f, 0.85f, 0.10f}));
+        return p;
+    });
     SpritePainters::add("UI/main/coin", [] { return coin(64); });
     SpritePainters::add("UI/main/gem", [] { return gem(64); });
     SpritePainters::add("UI/main/badge", [] { return badge(44); });

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "frame/GameText.h"
 #include "frame/MediaManager.h"
+#include "frame/VibrationManager.h"
 #include "frame/ZorvUtils.h"
 #include "player/PlayerDataModel.h"
 #include "services/LocalServerHelper.h"
@@ -109,24 +110,23 @@ void MainUI::initPlayerRecord() {
         gameObject().AddComponent<LocalServerHelper>();
     }
 }
-// Filled in by the main screen.
-void MainUI::initMainScreenWidgets() { step("mainWidgets"); }
 void MainUI::refreshBuyOffer() {
     step("buyOffer");
     PlayerDataModel::_Instance().refreshCurrentBuyLevel();
 }
-void MainUI::setupSupplyBox() { step("supplyBox"); }
-void MainUI::refreshRangeLock() { step("rangeLock"); }
+void MainUI::setupSupplyBox() {
+    step("supplyBox");
+    initSupplybox();
+}
 void MainUI::applyLoginRules(bool login) {
     step(login ? "loginRules" : "onlineRules");
     if (login) PlayerDataModel::_Instance().applyLogin();
     else PlayerDataModel::_Instance().applyReturnToGame();
 }
-// Pays the waiting offline income (once); the offline page itself is opened by the main
-// screen when the record's OfflineNeedPop is set and the player is not new.
-void MainUI::checkOfflineIncome(bool) {
+// Pays the waiting offline income (once) and hands the offline page its moment.
+void MainUI::checkOfflineIncome(bool delayPopup) {
     step("offlineIncome");
-    PlayerDataModel::_Instance().creditOfflineIncome();
+    checkOffline(delayPopup);
 }
 void MainUI::publishPlayerProfile() {
     step("playerProfile");

@@ -2,7 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/Scheduler.h"
+#include "engine/tween/Sequence.h"
 #include "frame/UIBase.h"
+#include "player/supplyBoxData.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class BagUI;
+class KeyAndValue;
 
 // The main screen page: the entry of the game's own logic. Its Init runs the start
 // sequence, its first frame the first-frame steps, and it handles the application
@@ -24,6 +35,63 @@ public:
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
 
+    void visitRefs(engine::RefVisitor& v) override;
+    void OnDestroy() override;
+
+    void refreshShootLevelNum();
+    void refreshRangeLock();
+    void refreshLevelLock() { refreshRangeLock(); }
+    void onClickShootRange();
+    void OnClickShootLevel();
+    void startAskSupplyBox(bool quick);
+    void giveMeASupplyBox();
+    void showSupplyBoxBtn();
+    void _onTouchOpenSupplyBox();
+    void stopSupplyBoxActions();
+    void checkOffline(bool checkDelay);
+    void __showOfflineRewardPage();
+    void tiggerNextGuide(int step);
+
+    // Widgets (found by name or set in the page resource).
+    engine::Text* Dollar_Text = nullptr;
+    engine::Text* Diamon_Text = nullptr;
+    engine::Text* incomeSpeed = nullptr;
+    engine::GameObject* mBuyButton = nullptr;
+    engine::Text* mLabelBuyLevel = nullptr;
+    engine::Text* mLabelBuyMoney = nullptr;
+    engine::GameObject* mBtnShootLevel = nullptr;
+    engine::Text* mBtnLevelText = nullptr;
+    engine::GameObject* mBtnShootRange = nullptr;
+    engine::Text* mBtnRangeText = nullptr;
+    engine::Text* mUI_TxtRangeEn = nullptr;
+    engine::GameObject* mPanelRangeUnlockTip = nullptr;
+    engine::GameObject* mImageRangeLock = nullptr;
+    engine::GameObject* mImg_shootRange = nullptr;
+    engine::GameObject* mImg_shootLevel = nullptr;
+    engine::GameObject* mImg_shootLevelEn = nullptr;
+    engine::GameObject* mImg_shootLevelCn = nullptr;
+    engine::GameObject* mImg_shootRangeEn = nullptr;
+    engine::GameObject* mImg_shootRangeCn = nullptr;
+    engine::GameObject* mImg_doubleEn = nullptr;
+    engine::GameObject* mImg_doubleCn = nullptr;
+    engine::GameObject* mSupplyBoxBtn = nullptr;
+    engine::Text* mLabelSupplyNum = nullptr;
+    engine::GameObject* mSupplyBoxLight1 = nullptr;
+    engine::GameObject* mSupplyBoxLight2 = nullptr;
+    engine::GameObject* mSupplyBoxLight3 = nullptr;
+    engine::GameObject* mSupplyWarn = nullptr;
+    engine::GameObject* mSupplyBoxTip = nullptr;
+    engine::Text* mLabelSupplyBoxText = nullptr;
+    engine::GameObject* mPanelTop = nullptr;
+    engine::GameObject* mPanelTopState = nullptr;
+    BagUI* mBagUI = nullptr;
+    engine::GameObject* m_offlinePopHelper = nullptr;
+
+    supplyBoxData m_supplyboxData;
+    float m_supplybox_y = 0;
+    engine::Sequence mSequenceSupplyHint, mSequenceSupplyLight, mSequenceRangeUnlock;
+    bool m_canPopOffline = false;
+
     // True after the first-frame step: resumes are handled from then on.
     bool isInitialised() const { return mIsInit; }
     // The steps taken so far, in order (for diagnostics and tests).
@@ -41,7 +109,6 @@ private:
     void initMainScreenWidgets();
     void refreshBuyOffer();
     void setupSupplyBox();
-    void refreshRangeLock();
     void applyLoginRules(bool login);
     void checkOfflineIncome(bool delayPopup);
     void publishPlayerProfile();
@@ -51,6 +118,12 @@ private:
     void resetSounds();
     void sendPlayerData();
 
+    void onMessage(const std::string& name, const KeyAndValue* kv);
+    void initSupplybox();
+    void hideSupplyBox();
+
+    engine::TaskHandle supplyTask_;
+    engine::TaskHandle offlineTask_;
     bool mIsInit = false;
     std::vector<std::string> steps_;
     static inline MainUI* instance_ = nullptr;

@@ -1,5 +1,6 @@
 #include "player/PlayerConfigContext.h"
 
+#include "frame/MediaManager.h"
 #include "player/PlayerDataModel.h"
 
 int PlayerConfigContext::maxUnlock() const {
@@ -21,3 +22,9 @@ int PlayerConfigContext::getFoodGemPrice(int foodType, int timeNow) const {
 float PlayerConfigContext::getNowShootRewardRatio() const {
     return PlayerDataModel::_Instance().getNowShootRewardRatio();
 }
+
+void PlayerConfigContext::playSound(int soundType, bool loop) {
+    MediaManager::PlaySound(RES_SOUND_TYPE(soundType), loop);
+}
+
+void PlayerConfigContext::stopSound(int soundType) { MediaManager::stopSound(RES_SOUND_TYPE(soundType)); }

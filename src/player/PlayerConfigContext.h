@@ -10,4 +10,7 @@ class PlayerConfigContext : public ConfigContext {
     engine::BigInteger getPreferenceNowPrice(int gunType, int timeNow) const override;
     int getFoodGemPrice(int foodType, int timeNow) const override;
     float getNowShootRewardRatio() const override;
+    // Gun shots go to the sound manager.
+    void playSound(int soundType, bool loop) override;
+    void stopSound(int soundType) override;
 };

@@ -14,7 +14,8 @@ GameHarness::GameHarness(Options options) {
     cl.height = options.height;
     cl.sizeGiven = true;
     cl.seed = options.seed;
-    cl.dataDir = data_.str();
+    dataDir_ = options.dataDir.empty() ? data_.str() : options.dataDir;
+    cl.dataDir = dataDir_;
     app_ = std::make_unique<App>(cl);
     game_ = options.makeGame ? options.makeGame() : createGame();
     started_ = app_->begin(*game_);

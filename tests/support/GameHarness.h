@@ -19,6 +19,8 @@ public:
         uint64_t seed = 1;
         // The game to boot; the executable's own game when empty.
         std::function<std::unique_ptr<AppDelegate>()> makeGame;
+        // An existing data folder (a second boot of the same player); a fresh one when empty.
+        std::string dataDir = {};
     };
 
     GameHarness() : GameHarness(Options{}) {}
@@ -32,7 +34,7 @@ public:
     T* gameAs() {
         return dynamic_cast<T*>(game_.get());
     }
-    std::string dataDir() const { return data_.str(); }
+    std::string dataDir() const { return dataDir_; }
 
     // Runs script lines to their end; false (with error()) when one fails.
     bool run(const std::string& commands);
@@ -51,6 +53,7 @@ public:
 
 private:
     TempDir data_{"harness"};
+    std::string dataDir_;
     std::unique_ptr<App> app_;
     std::unique_ptr<AppDelegate> game_;
     bool started_ = false;

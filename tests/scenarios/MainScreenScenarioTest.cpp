@@ -1,0 +1,212 @@
+// The idle loop played through the whole game, headless: buying, merging, swapping,
+// moving, selling, earning, supply boxes and a second start from the same store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "config/TableManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "frame/ZorvUtils.h"
+#include "main/BagUI.h"
+#include "main/GridUI.h"
+#include "main/MainUI.h"
+#include "player/PlayerDataModel.h"
+#include "player/WeaponModel.h"
+#include "support/GameHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::BigInteger;
+using engine::GameObject;
+
+BagUI* board() {
+    GameObject* o = GameObject::FindGlobal("BagUI");
+    return o ? o->GetComponent<BagUI>() : nullptr;
+}
+std::string label(const char* name) {
+    GameObject* o = GameObject::FindGlobal(name);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+}
+std::vector<int> seats() {
+    std::vector<int> ids;
+    for (GridUI* g : board()->gridGroup) ids.push_back(g->getWeaponId());
+    return ids;
+}
+std::string seat(int i) { return "Seat" + std::to_string(i); }
+BigInteger money() { return PlayerDataModel::_Instance().GetMoney(); }
+// What one 3 s cycle of every seat adds.
+BigInteger cycleIncome() {
+    BigInteger sum(0);
+    for (GridUI* g : board()->gridGroup) {
+        if (g->getWeaponId() == 0) continue;
+        BigInteger one = ZorvUtils::bigMutiply(g->weaponModel->income, 3.0f);
+        sum = sum + (g->isDoubleSeat() ? one * BigInteger(2) : one);
+    }
+    return sum;
+}
+
+TEST(MainScreenScenario, FreshStartShowsStartingMoneyAndTheFirstGun) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(money(), BigInteger(120000));
+    EXPECT_EQ(label("Dollar_Text"), "120.0k");
+    const std::vector<int> ids = seats();
+    ASSERT_EQ(ids.size(), 13u);
+    EXPECT_EQ(ids[0], 1);
+    for (int i = 1; i < 12; ++i) EXPECT_EQ(ids[std::size_t(i)], 0) << "seat " << i;
+    EXPECT_EQ(label("BuyLevel"), "LV.1");
+    h.screenshot("main_fresh_start");
+}
+
+TEST(MainScreenScenario, BuyingTwiceAndMergingGivesLevelTwoAndMoreIncome) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel& pd = PlayerDataModel::_Instance();
+    const BigInteger before = money();
+    const BigInteger price = pd.ui_currentLevelMoney;
+    const BigInteger speedAtStart = pd.MoneySpeed();
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    std::vector<int> ids = seats();
+    EXPECT_EQ(ids[1], 1);
+    EXPECT_EQ(ids[2], 1);
+    EXPECT_LT(money(), before - price + BigInteger(1000));  // charged (earnings aside)
+    const BigInteger speedBefore = pd.MoneySpeed();
+    h.screenshot("main_bought_two");
+
+    ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    h.frames(5);
+    ids = seats();
+    EXPECT_EQ(ids[1], 0);
+    EXPECT_EQ(ids[2], 2);
+    EXPECT_EQ(pd.getMaxUnlock(), 2);
+    // Each level earns twice the one below: the merged gun earns what the two did.
+    EXPECT_GT(speedBefore, speedAtStart);
+    EXPECT_EQ(pd.MoneySpeed(), speedBefore);
+    EXPECT_EQ(label("IncomeSpeed"), ZorvUtils::getPriceString(pd.MoneySpeed()) + "/s");
+    const std::vector<int> stored = pd.getGunList();
+    ASSERT_GE(stored.size(), 3u);
+    EXPECT_EQ(stored[1], 0);
+    EXPECT_EQ(stored[2], 2);
+    EXPECT_NE(pd.store().getString("gunList", "").find('2'), std::string::npos);
+    h.screenshot("main_merged");
+}
+
+TEST(MainScreenScenario, SwapMoveAndSellOnTheRecycler) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_EQ(seats()[6], 1);                       // seats 0..6 hold gun 1
+    ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));  // seat 2: gun 2
+    ASSERT_EQ(seats()[2], 2);
+    ASSERT_TRUE(h.drag(seat(2), seat(3))) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));  // swap with gun 1
+    std::vector<int> ids = seats();
+    EXPECT_EQ(ids[2], 1);
+    EXPECT_EQ(ids[3], 2);
+    ASSERT_TRUE(h.drag(seat(3), seat(11))) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));  // move to an empty seat
+    ids = seats();
+    EXPECT_EQ(ids[3], 0);
+    EXPECT_EQ(ids[11], 2);
+
+    // Six guns on the board: one can be sold for a hundredth of its price.
+    const BigInteger value = TableManager::GetWeaponV2(2)->price / BigInteger(100);
+    const BigInteger before = money();
+    ASSERT_TRUE(h.drag(seat(11), "Recycle", 0.05f)) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    ids = seats();
+    EXPECT_EQ(ids[11], 0);
+    EXPECT_GE(money(), before + value);
+    // Five left: the next sale is refused and the gun stays.
+    ASSERT_TRUE(h.drag(seat(0), "Recycle", 0.05f)) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_EQ(seats()[0], 1);
+}
+
+TEST(MainScreenScenario, ThirtySecondsAddTenCyclesOfEverySeat) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(5)) << h.error();  // every staggered cycle has started
+    const BigInteger expected = cycleIncome() * BigInteger(10);
+    const BigInteger before = money();
+    ASSERT_TRUE(h.wait(30)) << h.error();
+    EXPECT_EQ(money() - before, expected);
+    EXPECT_EQ(label("Dollar_Text"), ZorvUtils::getPriceString(money()));
+}
+
+TEST(MainScreenScenario, SupplyBoxArrivesOnItsTimerAndItsGunsFlyToFreeSeats) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel::_Instance().UnlockNewFood(7);
+    MainUI* page = MainUI::instance();
+    ASSERT_NE(page, nullptr);
+    page->startAskSupplyBox(false);
+    // A minute of waiting at ten times speed (the box needs no exact step).
+    engine::Time::setTimeScale(10);
+    ASSERT_TRUE(h.wait(5.9f)) << h.error();
+    engine::Time::setTimeScale(1);
+    EXPECT_FALSE(page->mSupplyBoxBtn->activeSelf());
+    ASSERT_TRUE(h.wait(1.5f)) << h.error();  // the plane warning
+    EXPECT_TRUE(page->mSupplyWarn->activeSelf());
+    ASSERT_TRUE(h.wait(2.5f)) << h.error();  // the drop
+    ASSERT_TRUE(page->mSupplyBoxBtn->activeSelf());
+    const int inBox = page->m_supplyboxData.num();
+    EXPECT_GE(inBox, 4);
+    h.screenshot("main_supply_box");
+    // A new player is shown the box open at once; each touch sends one gun.
+    std::vector<int> ids = seats();
+    const int free = int(std::count(ids.begin(), ids.begin() + 12, 0));
+    ASSERT_TRUE(h.tap("SupplyImage")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    EXPECT_EQ(page->m_supplyboxData.num(), inBox - 1);
+    ids = seats();
+    EXPECT_EQ(int(std::count(ids.begin(), ids.begin() + 12, 0)), free - 1);
+    EXPECT_NE(seats()[1], 0);  // the first free seat
+    EXPECT_EQ(PlayerDataModel::_Instance().getGunList()[1], seats()[1]);
+}
+
+TEST(MainScreenScenario, ASecondStartRestoresBoardMoneyAndDoubleSeat) {
+    testsupport::TempDir dir("mainscreen-restart");
+    std::vector<int> board1;
+    BigInteger money1;
+    int double1 = 0;
+    {
+        testsupport::GameHarness::Options o;
+        o.dataDir = dir.str();
+        testsupport::GameHarness h(o);
+        ASSERT_TRUE(h.started()) << h.error();
+        ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+        ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+        ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
+        ASSERT_TRUE(h.wait(0.5f));
+        ASSERT_TRUE(h.drag(seat(2), "DoubleSeat")) << h.error();
+        ASSERT_TRUE(h.wait(0.5f));
+        h.frames(10);
+        board1 = seats();
+        money1 = money();
+        double1 = board1[12];
+        ASSERT_EQ(double1, 2);
+    }
+    testsupport::GameHarness::Options o;
+    o.dataDir = dir.str();
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    EXPECT_EQ(seats(), board1);
+    EXPECT_GE(money(), money1);  // nothing lost (offline earnings may add)
+    EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 2);
+    h.screenshot("main_restarted");
+}
+
+}  // namespace
