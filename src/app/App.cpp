@@ -13,6 +13,7 @@
 #include "frame/ZorvUtils.h"
 #include "player/PlayerConfigContext.h"
 #include "player/PlayerDataModel.h"
+#include "services/platformAdHelper.h"
 #include "player/PlayerStore.h"
 
 App::App(CommandLine options) : options_(std::move(options)) {}
@@ -47,6 +48,7 @@ bool App::init() {
     static PlayerConfigContext playerContext;
     ConfigContext::install(&playerContext);
     ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
+    platformAdHelper::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;

@@ -358,14 +358,19 @@ CLevelConfig* NewShootDefines::getLevelInfo(int level) {
         last = below->second.get();
     }
     for (int l = start; l <= level; ++l) {
-        if (levelDict.count(l)) {
-            last = levelDict[l].get();
-            continue;
+        auto cached = levelDict.find(l);
+        if (cached != levelDict.end()) {
+            last = cached->second.get();
+        } else {
+            // Above the limit every level copies the one before it, so the levels in between
+            // add nothing; jumping over them keeps a huge stored level from costing time and memory.
+            if (l > LEVEL_MAX_LIMIT && l != level && last) l = level;
+            auto record = std::make_unique<CLevelConfig>(l);
+            record->genLevelInfo(l == 1 ? nullptr : last);
+            last = record.get();
+            levelDict[l] = std::move(record);
         }
-        auto record = std::make_unique<CLevelConfig>(l);
-        record->genLevelInfo(l == 1 ? nullptr : last);
-        last = record.get();
-        levelDict[l] = std::move(record);
+        if (l == level) break;  // no ++ past the largest int
     }
     return levelDict[level].get();
 }

@@ -57,6 +57,18 @@ TEST_F(CLevelConfigTest, LevelsAboveTheLimitRepeatLevel420) {
     }
 }
 
+TEST_F(CLevelConfigTest, HugeLevelsRepeatTheLimitWithoutGeneratingEveryLevel) {
+    loadSmall();
+    const CLevelConfig* huge = NewShootDefines::getLevelInfo(2147483647);
+    const CLevelConfig* top = NewShootDefines::getLevelInfo(420);
+    EXPECT_EQ(huge->idx, 2147483647);
+    EXPECT_EQ(huge->bloodTotal, top->bloodTotal);
+    EXPECT_EQ(huge->bloodMax, top->bloodMax);
+    EXPECT_LT(NewShootDefines::levelDict.size(), 500u);
+    EXPECT_EQ(NewShootDefines::getLevelInfo(1000)->bloodMin, top->bloodMin);
+    EXPECT_EQ(NewShootDefines::getLevelInfo(0)->idx, 1);  // read as level 1
+}
+
 TEST_F(CLevelConfigTest, RangeNumIsAboveMinUnlessTheDrawIsZero) {
     int fives = 0;
     for (int i = 0; i < 500; ++i) {
