@@ -161,6 +161,10 @@ void BM_LevelSceneSoftwareFrame(benchmark::State& state) {
     renderer.savePng("bench_3d_level.png");
     state.counters["particles"] = particles;
     state.counters["meshes"] = double(MeshRenderer::all().size());
+    size_t triangles = 0;
+    for (MeshRenderer* m : MeshRenderer::all())
+        if (m->gameObject().name() != "BulletHole") triangles += primitiveMesh(m->primitive).triangleCount();
+    state.counters["meshTriangles"] = double(triangles);
     state.counters["texts"] = double(WorldText::all().size());
 }
 // The argument picks what is drawn: 1 decals, 2 texts, 4 particles, 8 floor and wall, 16 other meshes;

@@ -36,6 +36,7 @@ public:
     void OnApplicationQuit();
 
     void visitRefs(engine::RefVisitor& v) override;
+    void methods(engine::MethodSink& m) override;
     void OnDestroy() override;
 
     void refreshShootLevelNum();

@@ -73,6 +73,11 @@ void MainUI::visitRefs(engine::RefVisitor& v) {
     v.ref("m_offlinePopHelper", m_offlinePopHelper);
 }
 
+void MainUI::methods(engine::MethodSink& m) {
+    m.add("onClickShootRange", [this] { onClickShootRange(); });
+    m.add("OnClickShootLevel", [this] { OnClickShootLevel(); });
+}
+
 void MainUI::OnDestroy() {
     engine::Scheduler::main().cancelAll(this);
     mSequenceSupplyHint.Kill();
@@ -155,6 +160,7 @@ void MainUI::onMessage(const std::string& name, const KeyAndValue* kv) {
         MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("dollar"), money));
         pd.DiamondChange(0, "");
         MessageCenter::_Instance().SendMsg("DiamondChange", KeyAndValue(std::string("diamond"), pd.GetGem()));
+        pd.refreshMoneySpeed();  // the stored rate may predate the guns now on the board
         MessageCenter::_Instance().SendMsg("IncomeSpeedChange", KeyAndValue(std::string("diamond"), pd.MoneySpeed()));
     } else if (name == "UI_shootLevelChanged") {
         refreshShootLevelNum();
@@ -246,13 +252,19 @@ void MainUI::refreshRangeLock() {
         mPanelRangeUnlockTip->SetActive(true);
         engine::Transform& t = mPanelRangeUnlockTip->transform();
         t.setLocalScale({0, 0, 1});
+        // Pops in, then pulses for as long as the range stays locked.
+        GameObject* tip = mPanelRangeUnlockTip;
         mSequenceRangeUnlock = engine::Sequence::Create();
-        engine::Sequence pulse = engine::Sequence::Create();
-        pulse.Append(engine::DOScale(t, 1.1f, 1.3f).SetEase(Ease::OutSine))
-            .Append(engine::DOScale(t, 1.0f, 1.3f).SetEase(Ease::OutSine))
-            .SetLoops(-1);
         mSequenceRangeUnlock.Append(engine::DOScale(t, 1.0f, 0.5f).SetEase(Ease::OutSine))
-            .Append(pulse)
+            .OnComplete([this, tip] {
+                if (!tip->activeSelf()) return;
+                engine::Transform& tt = tip->transform();
+                mSequenceRangeUnlock = engine::Sequence::Create();
+                mSequenceRangeUnlock.Append(engine::DOScale(tt, 1.1f, 1.3f).SetEase(Ease::OutSine))
+                    .Append(engine::DOScale(tt, 1.0f, 1.3f).SetEase(Ease::OutSine))
+                    .SetLoops(-1)
+                    .SetOwner(tip->weakHandle());
+            })
             .SetOwner(mPanelRangeUnlockTip->weakHandle());
     } else {
         mSequenceRangeUnlock.Kill();

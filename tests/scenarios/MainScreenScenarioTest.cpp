@@ -15,6 +15,8 @@
 #include "main/BagUI.h"
 #include "main/GridUI.h"
 #include "main/MainUI.h"
+#include "main/UICurrencyCollect.h"
+#include "frame/MessageCenter.h"
 #include "player/PlayerDataModel.h"
 #include "player/WeaponModel.h"
 #include "support/GameHarness.h"
@@ -207,6 +209,40 @@ TEST(MainScreenScenario, ASecondStartRestoresBoardMoneyAndDoubleSeat) {
     EXPECT_GE(money(), money1);  // nothing lost (offline earnings may add)
     EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 2);
     h.screenshot("main_restarted");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UICurrencyCollectTest, IconCountFollowsTheCurrencyRule) {
+    struct Case {
+        int maxIcon, minIcon, maxCurrency, expected;
+    };
+    for (Case c : {Case{10, 5, 4, 10}, Case{10, 5, 0, 5}, Case{12, 6, 40, 6}, Case{12, 6, 2, 12}, Case{8, 3, 20, 8}})
+        EXPECT_EQ(UICurrencyCollect::iconCount(c.maxIcon, c.minIcon, c.maxCurrency), c.expected)
+            << c.maxIcon << " " << c.minIcon << " " << c.maxCurrency;
+}
+
+TEST(MainScreenScenario, SellingBurstsCoinsThatLeaveNothingBehind) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    GameObject* collector = GameObject::FindGlobal("DollarCollect");
+    ASSERT_NE(collector, nullptr);
+    auto* collect = collector->GetComponent<UICurrencyCollect>();
+    const int before = collector->childCount();
+    MessageCenter::_Instance().SendMsg("UI_show_dollarAction");
+    MessageCenter::_Instance().SendMsg("UI_show_dollarAction");  // ignored while the first runs
+    h.frames(20);
+    EXPECT_TRUE(collect->isPlayingV2);
+    ASSERT_EQ(collector->childCount(), before + 1);
+    GameObject* holder = collector->Find("parentOfCurrency");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->childCount(), UICurrencyCollect::iconCount(collect->maxIcon, collect->minIcon, collect->maxCurrency));
+    h.screenshot("main_coin_burst");
+    ASSERT_TRUE(h.wait(2.0f)) << h.error();
+    EXPECT_FALSE(collect->isPlayingV2);
+    EXPECT_EQ(collector->childCount(), before);
 }
 
 }  // namespace

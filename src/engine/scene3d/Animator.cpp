@@ -221,12 +221,15 @@ void Animator::readFields(const FieldReader& r) {
         }
         std::string error;
         auto clip = AnimationClip::fromJson(c, error);
+        std::string where = std::to_string(i);
+        where.insert(0, 1, '[');
+        where += "] ";
         if (!clip) {
-            r.fail("clips", "[" + std::to_string(i) + "] " + error);
+            r.fail("clips", where + error);
             return;
         }
         if (clip->name.empty()) {
-            r.fail("clips", "[" + std::to_string(i) + "] needs a \"name\" (the state it plays as)");
+            r.fail("clips", where + "needs a \"name\" (the state it plays as)");
             return;
         }
         addClip(clip);

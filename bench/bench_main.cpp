@@ -1,0 +1,126 @@
+// The busiest main screen: thirteen earning seats, a drag in progress, an open supply
+// box and currency bursts in flight. Full frames (update and software drawing at
+// 720 x 1280), updates alone, and the peak memory after five minutes of play.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/GameFactory.h"
+#include "app/ZorvGame.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Paths.h"
+#include "frame/MessageCenter.h"
+#include "main/BagUI.h"
+#include "main/GridUI.h"
+#include "main/MainUI.h"
+#include "config/TableManager.h"
+#include "player/PlayerDataModel.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+long peakKb() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// One booted game in a fresh data folder, its board full and busy.
+struct BusyMain {
+    std::filesystem::path dir;
+    std::unique_ptr<App> app;
+    std::unique_ptr<AppDelegate> game;
+
+    BusyMain() {
+        dir = std::filesystem::temp_directory_path() / ("zorv-bench-main-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+        CommandLine cl;
+        cl.headless = true;
+        cl.width = 720;
+        cl.height = 1280;
+        cl.sizeGiven = true;
+        cl.seed = 7;
+        cl.dataDir = dir.string();
+        app = std::make_unique<App>(cl);
+        game = createGame();
+        if (!app->begin(*game)) return;
+        app->frame();
+        BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
+        PlayerDataModel::_Instance().UpdateMoney(engine::BigInteger("1000000000000"));
+        for (int i = 0; i < 12; ++i) bag->gridGroup[std::size_t(i)]->SetWeapon(TableManager::GetWeaponV2(1 + (i * 5) % 40), true);
+        bag->gridDoubleSeat->SetWeapon(TableManager::GetWeaponV2(33), false);
+        bag->refreshPlayerSaveGun();
+        PlayerDataModel::_Instance().UnlockNewFood(20);
+        MainUI::instance()->showSupplyBoxBtn();
+        for (int i = 0; i < 90; ++i) app->frame();
+        keepBusy(bag);
+    }
+    ~BusyMain() {
+        app->end();
+        game.reset();
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // A drag held over the board, the double seat firing, money bursting.
+    static void keepBusy(BagUI* bag) {
+        if (!bag->DraggerWeapon) bag->DM_BeginTouch(5);
+        bag->DM_touching({360, 640});
+        if (bag->gridDoubleSeat->mFireActionCostTime == 0) bag->gridDoubleSeat->doFireAction();
+        MessageCenter::_Instance().SendMsg("UI_show_dollarAction");
+    }
+};
+
+BusyMain& busy() {
+    static BusyMain b;
+    return b;
+}
+
+void BM_MainScreenFullFrame(benchmark::State& state) {
+    BusyMain& b = busy();
+    BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
+    for (auto _ : state) {
+        BusyMain::keepBusy(bag);
+        b.app->frame();
+    }
+}
+BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MainScreenUpdateOnly(benchmark::State& state) {
+    BusyMain& b = busy();
+    BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
+    for (auto _ : state) {
+        BusyMain::keepBusy(bag);
+        b.game->fixedUpdate(kStep);
+    }
+}
+BENCHMARK(BM_MainScreenUpdateOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Five minutes of game time (every frame updated, one in four drawn), then the peak
+// resident memory of the whole process.
+void BM_MainScreenFiveMinutesPeakMemory(benchmark::State& state) {
+    BusyMain& b = busy();
+    BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
+    for (auto _ : state) {
+        for (int i = 0; i < 5 * 60 * 60; ++i) {
+            if (i % 60 == 0) BusyMain::keepBusy(bag);
+            if (i % 4 == 0) b.app->frame();
+            else b.game->fixedUpdate(kStep);
+        }
+    }
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+BENCHMARK(BM_MainScreenFiveMinutesPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
