@@ -8,6 +8,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 
@@ -32,21 +33,6 @@ constexpr struct {
                    {"scale", AnimProperty::Scale},
                    {"alpha", AnimProperty::Alpha},
                    {"active", AnimProperty::Active}};
-
-float outBounce(float u) {
-    const float n = 7.5625f, d = 2.75f;
-    if (u < 1 / d) return n * u * u;
-    if (u < 2 / d) {
-        u -= 1.5f / d;
-        return n * u * u + 0.75f;
-    }
-    if (u < 2.5f / d) {
-        u -= 2.25f / d;
-        return n * u * u + 0.9375f;
-    }
-    u -= 2.625f / d;
-    return n * u * u + 0.984375f;
-}
 
 template <class J>
 bool readValue(const J& v, AnimProperty prop, glm::vec3& out) {
@@ -193,26 +179,23 @@ bool parseAnimCurve(const std::string& name, AnimCurve& out) {
 }
 
 float evaluateAnimCurve(AnimCurve curve, float u) {
-    const float pi = std::numbers::pi_v<float>;
     u = std::clamp(u, 0.0f, 1.0f);
     switch (curve) {
         case AnimCurve::Linear: return u;
         case AnimCurve::Constant: return u >= 1.0f ? 1.0f : 0.0f;
         case AnimCurve::Smooth: return u * u * (3 - 2 * u);
-        case AnimCurve::InSine: return 1 - std::cos(u * pi / 2);
-        case AnimCurve::OutSine: return std::sin(u * pi / 2);
-        case AnimCurve::InOutSine: return -(std::cos(pi * u) - 1) / 2;
-        case AnimCurve::InQuad: return u * u;
-        case AnimCurve::OutQuad: return 1 - (1 - u) * (1 - u);
-        case AnimCurve::InOutQuad: return u < 0.5f ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2.0f) / 2;
-        case AnimCurve::InCubic: return u * u * u;
-        case AnimCurve::OutCubic: return 1 - std::pow(1 - u, 3.0f);
-        case AnimCurve::InOutCubic: return u < 0.5f ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3.0f) / 2;
-        case AnimCurve::OutBack: {
-            const float c1 = 1.70158f, c3 = c1 + 1;
-            return 1 + c3 * std::pow(u - 1, 3.0f) + c1 * std::pow(u - 1, 2.0f);
-        }
-        case AnimCurve::OutBounce: return outBounce(u);
+        // The standard curves are the tween library's, so clips and tweens move alike.
+        case AnimCurve::InSine: return EvaluateEase(Ease::InSine, u);
+        case AnimCurve::OutSine: return EvaluateEase(Ease::OutSine, u);
+        case AnimCurve::InOutSine: return EvaluateEase(Ease::InOutSine, u);
+        case AnimCurve::InQuad: return EvaluateEase(Ease::InQuad, u);
+        case AnimCurve::OutQuad: return EvaluateEase(Ease::OutQuad, u);
+        case AnimCurve::InOutQuad: return EvaluateEase(Ease::InOutQuad, u);
+        case AnimCurve::InCubic: return EvaluateEase(Ease::InCubic, u);
+        case AnimCurve::OutCubic: return EvaluateEase(Ease::OutCubic, u);
+        case AnimCurve::InOutCubic: return EvaluateEase(Ease::InOutCubic, u);
+        case AnimCurve::OutBack: return EvaluateEase(Ease::OutBack, u);
+        case AnimCurve::OutBounce: return EvaluateEase(Ease::OutBounce, u);
     }
     return u;
 }
