@@ -129,13 +129,13 @@ void WeaponItemUI::onTouchBuy() {
     } else {
         return;
     }
-    KeyAndValue kv(std::string("store"), mCell);
+    KeyAndValue kv(std::string("store"), *mCell);
     MessageCenter::_Instance().SendMsg("UI_Store_BuyWeapon", kv);
     SetWeapon(mCell);
 }
 
 void WeaponItemUI::onTouchFreeGun() {
     if (!mCell) return;
-    KeyAndValue kv(std::string("store"), mCell);
+    KeyAndValue kv(std::string("store"), *mCell);
     MessageCenter::_Instance().SendMsg("UI_Store_FreeAdWeapon", kv);
 }

@@ -11,6 +11,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "frame/MessageCenter.h"
@@ -39,7 +40,12 @@ Cell_Weapon_TYPE WeaponStoreUI::showTypeFor(int level, int maxUnlock) {
 void WeaponStoreUI::Init() {
     mUIType = UIType::Pop;
     if (mTitle) UIHelper::LabelTextReplace(mTitle);
-    AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
+    // The close control is a button; its press animation and sound come with it.
+    engine::GameObject* close = findChild("Close");
+    if (auto* b = close ? close->GetComponent<engine::Button>() : nullptr)
+        b->addListener([] { UIManager::_Instance().CloseUI(kPageName); });
+    else
+        AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
     AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
     generateWeapons();
     if (mScroll) mScroll->SetData(&mList);

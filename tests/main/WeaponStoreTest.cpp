@@ -92,10 +92,10 @@ TEST(WeaponStoreTest, BuyingChecksTheCurrencyBeforeAskingTheBoard) {
     StoreScene s(6);
     ASSERT_NE(s.store, nullptr);
     int buys = 0;
-    const Cell_weaponData* bought = nullptr;
+    std::optional<Cell_weaponData> bought;
     MsgHandler h = MsgHandler::slot(&s, "buy", [&](const KeyAndValue* kv) {
         ++buys;
-        if (kv && kv->key == std::optional<std::string>("store")) bought = kv->getOr<Cell_weaponData*>(nullptr);
+        if (kv && kv->key == std::optional<std::string>("store")) if (const auto* c = kv->get<Cell_weaponData>()) bought = *c;
     });
     MessageCenter::_Instance().AddListener("UI_Store_BuyWeapon", h);
     auto& player = PlayerDataModel::_Instance();
@@ -110,7 +110,7 @@ TEST(WeaponStoreTest, BuyingChecksTheCurrencyBeforeAskingTheBoard) {
     if (player.GetMoney() < price) player.UpdateMoney(price - player.GetMoney());
     ASSERT_TRUE(s.tap("WeaponStore/Panel/List/Content/0/BtnBuy"));
     EXPECT_EQ(buys, 1);
-    ASSERT_NE(bought, nullptr);
+    ASSERT_TRUE(bought.has_value());
     EXPECT_EQ(bought->weaponModel->id, 1);
     // Unknown rows cannot be bought.
     ASSERT_TRUE(s.tap("WeaponStore/Panel/List/Content/4/BtnBuy"));
