@@ -178,9 +178,13 @@ bool App::frame() {
         }
     }
 
-    renderer_.beginFrame(engine::Color::black());
-    delegate.render(renderer_);
-    renderer_.endFrame();
+    const bool draw = !headless || drawInterval_ <= 1 || frames_ % drawInterval_ == 0 || !pendingShots_.empty() ||
+                      (script_ && script_->done()) || (options_.frames >= 0 && frames_ + 1 >= options_.frames);
+    if (draw) {
+        renderer_.beginFrame(engine::Color::black());
+        delegate.render(renderer_);
+        renderer_.endFrame();
+    }
     ++frames_;
     for (const std::string& shot : pendingShots_)
         if (!renderer_.savePng(shot)) exitOverride_ = 1;

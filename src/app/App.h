@@ -47,6 +47,9 @@ public:
     const CommandLine& options() const { return options_; }
     long frameCount() const { return frames_; }
     void requestQuit() { quitRequested_ = true; }
+    // Headless only: draw every n-th frame (and always a frame that takes a screenshot or
+    // ends a script). Long game-time waits in tests need updates, not pictures.
+    void setHeadlessDrawInterval(int n) { drawInterval_ = n < 1 ? 1 : n; }
 
 private:
     bool init();
@@ -69,4 +72,5 @@ private:
     bool quitRequested_ = false;
     bool inBackground_ = false;
     long frames_ = 0;
+    int drawInterval_ = 1;
 };

@@ -17,6 +17,8 @@ GameHarness::GameHarness(Options options) {
     dataDir_ = options.dataDir.empty() ? data_.str() : options.dataDir;
     cl.dataDir = dataDir_;
     app_ = std::make_unique<App>(cl);
+    drawInterval_ = options.drawInterval;
+    app_->setHeadlessDrawInterval(drawInterval_);
     game_ = options.makeGame ? options.makeGame() : createGame();
     started_ = app_->begin(*game_);
     if (started_) app_->frame();  // the first frame is on screen before anything acts
@@ -47,8 +49,12 @@ bool GameHarness::run(const std::string& commands) {
 }
 
 void GameHarness::frames(int n) {
-    for (int i = 0; i < n && started_; ++i)
-        if (!app_->frame()) break;
+    for (int i = 0; i < n && started_; ++i) {
+        if (i == n - 1) app_->setHeadlessDrawInterval(1);  // the frame a test looks at is drawn
+        bool more = app_->frame();
+        app_->setHeadlessDrawInterval(drawInterval_);
+        if (!more) break;
+    }
 }
 
 std::string GameHarness::screenshot(const std::string& name) {

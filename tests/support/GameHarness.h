@@ -21,6 +21,9 @@ public:
         std::function<std::unique_ptr<AppDelegate>()> makeGame;
         // An existing data folder (a second boot of the same player); a fresh one when empty.
         std::string dataDir = {};
+        // Frames drawn during waits: every n-th (the last frame of every command run is
+        // always drawn, so screenshots and pixel checks see the current state).
+        int drawInterval = 12;
     };
 
     GameHarness() : GameHarness(Options{}) {}
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<App> app_;
     std::unique_ptr<AppDelegate> game_;
     bool started_ = false;
+    int drawInterval_ = 1;
     std::string error_;
 };
 
