@@ -329,6 +329,21 @@ bool TweenManager::moveNode(uint32_t i, float delta, bool silent, const Guard& g
     return (hot(i).flags & kSequence) ? moveSequence(i, delta, silent, g) : moveTweener(i, delta, silent, g);
 }
 
+// After a move: on-update, one on-step-complete per finished loop, then the last
+// step and on-complete. Stops as soon as a callback kills the node or the guard.
+bool TweenManager::fireMoveCallbacks(uint32_t i, uint32_t gen, int64_t steps, bool completing, const Guard& g) {
+    const Hot& h = hot(i);
+    const Cold& c = cold(i);
+    if ((h.flags & kHasOnUpdate) && !fire(c.onUpdate, g)) return false;
+    for (int64_t k = 0; k < steps && valid(i, gen); ++k)
+        if (!fire(c.onStepComplete, g)) return false;
+    if (completing && valid(i, gen)) {
+        if (!fire(c.onStepComplete, g)) return false;
+        if (valid(i, gen) && !fire(c.onComplete, g)) return false;
+    }
+    return true;
+}
+
 bool TweenManager::moveTweener(uint32_t i, float delta, bool silent, const Guard& g) {
     Hot& h = hot(i);
     Cold& c = cold(i);
@@ -380,14 +395,7 @@ bool TweenManager::moveTweener(uint32_t i, float delta, bool silent, const Guard
     if (!guardOk(g)) return false;
     if (!valid(i, gen)) return true;
     if (silent) return true;
-    if ((h.flags & kHasOnUpdate) && !fire(c.onUpdate, g)) return false;
-    for (int64_t k = 0; k < steps && valid(i, gen); ++k)
-        if (!fire(c.onStepComplete, g)) return false;
-    if (completing && valid(i, gen)) {
-        if (!fire(c.onStepComplete, g)) return false;
-        if (valid(i, gen) && !fire(c.onComplete, g)) return false;
-    }
-    return true;
+    return fireMoveCallbacks(i, gen, steps, completing, g);
 }
 
 bool TweenManager::moveSequence(uint32_t i, float delta, bool silent, const Guard& g) {
@@ -469,14 +477,7 @@ bool TweenManager::moveSequence(uint32_t i, float delta, bool silent, const Guar
         if (!valid(i, gen)) return true;
     }
     if (silent) return true;
-    if ((h.flags & kHasOnUpdate) && !fire(c.onUpdate, g)) return false;
-    for (int64_t k = 0; k < steps && valid(i, gen); ++k)
-        if (!fire(c.onStepComplete, g)) return false;
-    if (completing && valid(i, gen)) {
-        if (!fire(c.onStepComplete, g)) return false;
-        if (valid(i, gen) && !fire(c.onComplete, g)) return false;
-    }
-    return true;
+    return fireMoveCallbacks(i, gen, steps, completing, g);
 }
 
 bool TweenManager::sequenceSpan(uint32_t i, float a, float b, bool silent, const Guard& g) {

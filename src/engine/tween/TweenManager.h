@@ -201,6 +201,7 @@ private:
     float ownTime(uint32_t i) const;
     void layout(uint32_t i);
     bool fire(const Callback& fn, const Guard& g);
+    bool fireMoveCallbacks(uint32_t i, uint32_t gen, int64_t steps, bool completing, const Guard& g);
     bool fireItem(const std::function<void()>& fn, const Guard& g);
     void finishTopLevel(uint32_t i);
 
