@@ -8,10 +8,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 #include "frame/LogCapture.h"
+#include "frame/MessageCenter.h"
 #include "frame/UIBase.h"
 #include "frame/UIManager.h"
 #include "main/BagUI.h"
@@ -198,6 +200,61 @@ TEST(MainScreenEntriesScenario, StartingTheGameLogsNoUnknownTextKey) {
     ASSERT_NE(MainUI::instance(), nullptr);
     ASSERT_NE(MainUI::instance()->mLabelSupplyBoxText, nullptr);
     EXPECT_EQ(MainUI::instance()->mLabelSupplyBoxText->text(), "TAP!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScreenEntriesScenario, TheOfflinePageWaitsForAVideoAtMostTwoSeconds) {
+    struct Case {
+        bool videoReady;
+        bool shownAtOnce;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, c.videoReady ? "" : "1");
+        {
+            ReturningPlayer player(3);
+            testsupport::GameHarness h(player.options());
+            ASSERT_TRUE(h.started()) << h.error();
+            ASSERT_TRUE(h.wait(1.0f));
+            PlayerDataModel& pd = PlayerDataModel::_Instance();
+            MainUI* page = MainUI::instance();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(h.run("background\nclock +1000\nforeground")) << h.error();
+            ASSERT_GT(pd.LastOfflineReward(), BigInteger(0));
+            EXPECT_EQ(page->m_canPopOffline, !c.shownAtOnce) << c.videoReady;
+            EXPECT_EQ(pd.OfflineNeedPop(), !c.shownAtOnce) << c.videoReady;
+            ASSERT_TRUE(h.wait(2.1f));
+            EXPECT_FALSE(page->m_canPopOffline);
+            EXPECT_FALSE(pd.OfflineNeedPop()) << "shown by now";
+        }
+        engine::Clock::setCurrent(nullptr);
+    }
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "");
+}
+
+TEST(MainScreenEntriesScenario, ANewGunDuringThePlaneWarningCallsThePlaneOffWithItsBanner) {
+    testsupport::GameHarness::Options o;
+    o.drawInterval = 600;  // half a minute of game time, no picture needed
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel::_Instance().UnlockNewFood(7);
+    MainUI* page = MainUI::instance();
+    ASSERT_NE(page, nullptr);
+    page->startAskSupplyBox(true);
+    ASSERT_TRUE(h.wait(11.0f));
+    ASSERT_TRUE(page->mSupplyWarn->activeSelf()) << "the plane is announced";
+    PlayerDataModel::_Instance().UnlockNewFood(8);
+    MessageCenter::_Instance().SendMsg("UI_checkSupplyBoxOpen");
+    ASSERT_TRUE(h.wait(0.1f));
+    EXPECT_FALSE(page->mSupplyWarn->activeSelf());
+    ASSERT_TRUE(h.wait(3.0f));
+    EXPECT_FALSE(page->mSupplyBoxBtn->activeSelf()) << "no box from the called-off plane";
+    ASSERT_TRUE(h.wait(7.5f));
+    EXPECT_TRUE(page->mSupplyWarn->activeSelf()) << "the quick wait brings the next plane";
+    ASSERT_TRUE(h.wait(2.5f));
+    EXPECT_TRUE(page->mSupplyBoxBtn->activeSelf());
 }
 
 }  // namespace
