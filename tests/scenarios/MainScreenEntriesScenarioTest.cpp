@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ZorvGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Clock.h"
@@ -13,7 +15,9 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 #include "frame/LogCapture.h"
+#include "frame/GameText.h"
 #include "frame/MessageCenter.h"
+#include "frame/ToastMessage.h"
 #include "frame/UIBase.h"
 #include "frame/UIManager.h"
 #include "main/BagUI.h"
@@ -75,6 +79,17 @@ std::string freeGunButton() {
                 return "WeaponStore/Panel/List/Content/" + row->name() + "/" + name;
     }
     return "";
+}
+
+// Whether a toast with this text is on screen.
+bool toastShowing(testsupport::GameHarness& h, const std::string& text) {
+    bool found = false;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (auto* t = o.GetComponent<ToastMessage>(); t && t->txtChat && t->txtChat->text() == text) found = true;
+        for (int i = 0; i < o.childCount(); ++i) walk(*o.GetChild(i));
+    };
+    if (GameObject* root = h.gameAs<ZorvGame>()->mainRoot()) walk(*root);
+    return found;
 }
 
 bool videoShowing() {
@@ -142,6 +157,8 @@ TEST(MainScreenEntriesScenario, NoVideoToShowMeansAToastAndNoGun) {
         const std::vector<int> before = seats();
         LogCapture log;
         ASSERT_TRUE(h.tap(freeGunButton())) << h.error();
+        ASSERT_TRUE(h.wait(0.3f));
+        EXPECT_TRUE(toastShowing(h, GameText::getText("txt_today_no_ad")));
         ASSERT_TRUE(h.wait(6.0f));
         EXPECT_FALSE(videoShowing());
         EXPECT_EQ(seats(), before);
