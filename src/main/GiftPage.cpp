@@ -10,11 +10,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frame/GameText.h"
+#include "frame/ITEMType.h"
+#include "frame/ObjRef.h"
 #include "frame/TimeCDHelper.h"
 #include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "frame/ZorvUtils.h"
-#include "main/RewardVideo.h"
+#include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(GiftPage)
@@ -118,13 +120,14 @@ void GiftPage::onCountdownDone() {
 
 void GiftPage::onClickGet() {
     if (PlayerDataModel::_Instance().getDailyGiftAdsLeftCount() <= 0) return;
-    RewardVideo::watch(kWatchPoint, weakHandle(), [this] {
+    RewardVideo::watch(kWatchPoint, [self = ObjRef<GiftPage>(this)] {
+        if (!self) return;
         PlayerDataModel& player = PlayerDataModel::_Instance();
-        const int gems = award_;
+        const int gems = self->award();
         player.updateDailyGiftAdsLeft();
-        refresh();
+        self->refresh();
         player.UpdateGem(gems, kWatchPoint);
-        UIManager::_Instance().OpenUI("GetItemPage");
+        UIHelper::showGetItemPage(ITEMType::ITEM_GEM, engine::BigInteger(gems));
     });
 }
 

@@ -4,9 +4,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/RefVisitor.h"
 #include "engine/ui/Text.h"
+#include "frame/ITEMType.h"
+#include "frame/ObjRef.h"
+#include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "frame/ZorvUtils.h"
-#include "main/RewardVideo.h"
+#include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(GoldGetPage)
@@ -38,12 +41,13 @@ void GoldGetPage::refresh() {
 }
 
 void GoldGetPage::onClickOk() {
-    RewardVideo::watch(kWatchPoint, weakHandle(), [this] {
+    RewardVideo::watch(kWatchPoint, [self = ObjRef<GoldGetPage>(this)] {
+        if (!self) return;
         PlayerDataModel& player = PlayerDataModel::_Instance();
-        const engine::BigInteger money = mAmount;
+        const engine::BigInteger money = self->amount();
         player.UpdateGiftpackTimes(1);
         player.UpdateMoney(money);
-        UIManager::_Instance().OpenUI("GetItemPage");
+        UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, money);
         UIManager::_Instance().CloseUI(kPageName);
     });
 }

@@ -5,9 +5,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/RefVisitor.h"
 #include "frame/GameText.h"
+#include "frame/ObjRef.h"
 #include "frame/UIHelper.h"
 #include "frame/UIManager.h"
-#include "main/RewardVideo.h"
+#include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(SpeedUpPage)
@@ -56,7 +57,9 @@ void SpeedUpPage::onClickSpeed() {
         startAndClose();
         return;
     }
-    RewardVideo::watch(kWatchPoint, weakHandle(), [this] { startAndClose(); });
+    RewardVideo::watch(kWatchPoint, [self = ObjRef<SpeedUpPage>(this)] {
+        if (self) self->startAndClose();
+    });
 }
 
 void SpeedUpPage::startAndClose() {

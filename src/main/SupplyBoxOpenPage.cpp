@@ -6,8 +6,9 @@
 #include "engine/core/RefVisitor.h"
 #include "engine/ui/Text.h"
 #include "frame/GameText.h"
+#include "frame/ObjRef.h"
 #include "frame/UIManager.h"
-#include "main/RewardVideo.h"
+#include "services/RewardVideo.h"
 
 ZORV_REGISTER_COMPONENT(SupplyBoxOpenPage)
 
@@ -30,8 +31,9 @@ void SupplyBoxOpenPage::setGunNumber(int num) {
 }
 
 void SupplyBoxOpenPage::onClickOpen() {
-    RewardVideo::watch(kWatchPoint, weakHandle(), [this] {
-        SendMsg("UI_onOpenSupplyBox");
+    RewardVideo::watch(kWatchPoint, [self = ObjRef<SupplyBoxOpenPage>(this)] {
+        if (!self) return;
+        self->SendMsg("UI_onOpenSupplyBox");
         UIManager::_Instance().CloseUI(kPageName);
     });
 }

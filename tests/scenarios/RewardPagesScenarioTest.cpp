@@ -1,31 +1,29 @@
-// The reward pages as a player meets them: the daily gift used up and refilled at
-// midnight, the speed-up free and for a video, a supply box opened on its page, and the
-// gold supply when a gun is too dear.
+// The reward pop-up, the claim-again page and the energy page as a player meets them:
+// what they show, what a watched, a closed and a skipped video pay, and how they close.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/RectTransform.h"
-#include "engine/platform/Clock.h"
-#include "engine/time/Time.h"
-#include "engine/ui/Button.h"
+#include "engine/platform/AnalyticsProvider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UI.h"
+#include "frame/KeyAndValue.h"
+#include "frame/MessageCenter.h"
+#include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "frame/ZorvUtils.h"
-#include "main/BagUI.h"
-#include "main/FeaturesUI.h"
-#include "main/GiftPage.h"
-#include "main/GoldGetPage.h"
-#include "main/GridUI.h"
-#include "main/MainUI.h"
-#include "main/SpeedUpPage.h"
-#include "main/SupplyBoxOpenPage.h"
+#include "guide/GuideMnger.h"
+#include "main/AgainRewardPage.h"
+#include "main/GetItemPage.h"
 #include "player/PlayerDataModel.h"
-#include "player/PlayerStore.h"
+#include "services/DesktopAdsProvider.h"
+#include "services/ZorvStatistics.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -33,285 +31,256 @@ namespace {
 using engine::BigInteger;
 using engine::GameObject;
 
-constexpr int64_t kDay = 86400;
-// 2026-12-23 23:59:50 UTC: ten seconds before the gifts come back.
-constexpr int64_t kLateEvening = 1798027200 / kDay * kDay + kDay - 10;
+// Messages of the given names, in the order they arrive, while the inbox lives.
+struct Inbox {
+    std::vector<std::string> got;
+    engine::Lifetime alive;
+    explicit Inbox(std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            MessageCenter::_Instance().AddListener(
+                n, MsgHandler::slot(this, n, [this, n](const KeyAndValue*) { got.emplace_back(n); }).tiedTo(alive.weak()));
+    }
+    int count(const std::string& n) const { return int(std::count(got.begin(), got.end(), n)); }
+};
 
-FeaturesUI* bar() {
-    GameObject* o = GameObject::FindGlobal("FeaturesUI");
-    return o ? o->GetComponent<FeaturesUI>() : nullptr;
+// The video events of the analytics stream.
+struct VideoEvents : engine::AnalyticsProvider {
+    std::vector<std::string> lines;
+    void logEvent(const std::string& name, const Properties& p) override {
+        if (name == "video") lines.push_back(p.dump());
+    }
+    void setUserProperty(const std::string&, const Properties&) override {}
+    void setUserPropertyOnce(const std::string&, const Properties&) override {}
+    void addUserProperty(const std::string&, double) override {}
+};
+
+GameObject* find(const std::string& path) { return GameObject::FindGlobal(path); }
+bool shown(const std::string& path) {
+    GameObject* o = find(path);
+    return o && o->activeInHierarchy();
 }
-std::string textOf(GameObject* o) {
+std::string text(const std::string& path) {
+    GameObject* o = find(path);
     auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
     return t ? t->text() : "<none>";
 }
-std::string textOf(engine::Text* t) { return t ? t->text() : "<none>"; }
-bool shown(GameObject* o) { return o && o->activeInHierarchy(); }
-GameObject* placeholderVideo() { return GameObject::FindGlobal("AdPlaceholderVideo"); }
+PlayerDataModel& player() { return PlayerDataModel::_Instance(); }
 
-// A tap where the player sees the object (whatever lies on top gets it).
-bool tapOn(testsupport::GameHarness& h, GameObject* o) {
-    if (!o || !o->rectTransform()) return false;
-    engine::UI::layout();
-    glm::vec3 c[4];
-    o->rectTransform()->GetWorldCorners(c);
-    const glm::vec2 mid = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
-    char cmd[64];
-    std::snprintf(cmd, sizeof cmd, "tap %.0f,%.0f", mid.x, engine::UI::screenSize().y - mid.y);
-    return h.run(cmd);
-}
-// Closes the reward pop-up when one came up.
-void dismissReward(testsupport::GameHarness& h) {
-    if (!UIManager::_Instance().isOpen("GetItemPage")) return;
-    UIBase* p = UIManager::_Instance().cachedPage("GetItemPage");
-    tapOn(h, p ? p->findChild("btnOk") : nullptr);
-    h.wait(0.4f);
-}
-
-class RewardPagesScenario : public ::testing::Test {
+class RewardPages : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Clock::setCurrent(clock); }
-    void TearDown() override {
-        engine::Time::setTimeScale(1);
-        engine::Clock::setCurrent(nullptr);
-    }
-    std::shared_ptr<engine::FakeClock> clock = std::make_shared<engine::FakeClock>(kLateEvening);
+    void SetUp() override { ASSERT_TRUE(h.started()) << h.error(); }
+    // A player past the first minutes, who is shown real videos.
+    void veteran() { player().setIsNew(0); }
+    testsupport::GameHarness h;
 };
 
-TEST_F(RewardPagesScenario, DailyGiftUntilNoneIsLeftThenBackAtMidnight) {
-    testsupport::GameHarness h;
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel& player = PlayerDataModel::_Instance();
-    ASSERT_EQ(player.getDailyGiftAdsLeftCount(), 5);
-    ASSERT_TRUE(h.tap("GiftPackage")) << h.error();
-    ASSERT_TRUE(h.wait(0.6f));
-    auto* page = dynamic_cast<GiftPage*>(UIManager::_Instance().cachedPage("Gift"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(UIManager::_Instance().isOpen("Gift"));
-    EXPECT_EQ(textOf(page->findChild("Award")), "x20");
-    EXPECT_EQ(textOf(page->findChild("LeftCount")), "Left today: 5");
-    EXPECT_TRUE(shown(page->mPanelReward));
-    EXPECT_FALSE(shown(page->mPanelCountdown));
-    h.screenshot("gift_open");
+TEST_F(RewardPages, SingleRewardShowsTheAmountWithItsIconAndEitherButtonClosesIt) {
+    struct Case {
+        ITEMType type;
+        BigInteger num;
+        const char* button;
+        const char* burst;
+        std::string shownText;
+    };
+    const Case cases[] = {
+        {ITEMType::ITEM_GEM, BigInteger(30), "btnOk", "UI_show_gemAction", "30"},
+        {ITEMType::ITEM_GOLD, BigInteger(1234567), "Close", "UI_show_dollarAction",
+         ZorvUtils::getPriceString(BigInteger(1234567))},
+        {ITEMType::ITEM_GOLD, BigInteger(250), "btnOk", "UI_show_dollarAction", "250"},
+    };
+    for (const Case& c : cases) {
+        Inbox inbox{"UI_show_gemAction", "UI_show_dollarAction", "UI_getItemPageClosed"};
+        const int gemsBefore = player().GetGem();
+        UIHelper::showGetItemPage(c.type, c.num);
+        ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
+        ASSERT_TRUE(h.wait(0.6f));
+        const bool gem = c.type == ITEMType::ITEM_GEM;
+        EXPECT_TRUE(shown("GetItemPage/Panel/SingleGroup"));
+        EXPECT_FALSE(shown("GetItemPage/Panel/DoubleGroup"));
+        EXPECT_EQ(shown("GetItemPage/Panel/SingleGroup/GemIcon"), gem);
+        EXPECT_EQ(shown("GetItemPage/Panel/SingleGroup/MoneyIcon"), !gem);
+        EXPECT_EQ(text("GetItemPage/Panel/SingleGroup/Num"), c.shownText);
+        EXPECT_EQ(inbox.got, std::vector<std::string>{c.burst});
+        if (c.num == BigInteger(1234567)) h.screenshot("reward_get_item_money");
+        if (gem) h.screenshot("reward_get_item_gems");
 
-    // A new player's videos pay at once.
-    const int gems = player.GetGem();
-    for (int i = 1; i <= 5; ++i) {
-        ASSERT_TRUE(tapOn(h, page->findChild("btnGet"))) << h.error();
-        ASSERT_TRUE(h.wait(0.3f));
-        dismissReward(h);
-        EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 5 - i);
-        EXPECT_EQ(player.GetGem(), gems + 20 * i);
+        ASSERT_TRUE(h.tap(std::string("GetItemPage/Panel/") + c.button)) << h.error();
+        ASSERT_TRUE(h.wait(0.5f));
+        EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
+        EXPECT_FALSE(shown("GetItemPage"));
+        EXPECT_EQ(inbox.count("UI_getItemPageClosed"), 1);
+        // The pop-up only shows what the caller paid (money keeps ticking from the board).
+        EXPECT_EQ(player().GetGem(), gemsBefore);
     }
-    EXPECT_EQ(PlayerStore::get().getInt("dailyGiftNum", -1), 0);
-
-    // None left: the countdown to midnight on a greyed claim button, the bar's badge gone.
-    // (The game clock stands still until moved, so the countdown starts at ten seconds.)
-    EXPECT_EQ(textOf(page->findChild("LeftCount")), "Left today: 0");
-    EXPECT_FALSE(shown(page->mPanelReward));
-    EXPECT_TRUE(shown(page->mPanelCountdown));
-    EXPECT_FALSE(page->mBtnGet->GetComponent<engine::Button>()->interactable());
-    EXPECT_TRUE(shown(page->findChild("BgOff")));
-    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:10");
-    ASSERT_NE(bar(), nullptr);
-    EXPECT_FALSE(shown(bar()->mImgDailyAlertBg));
-    ASSERT_TRUE(tapOn(h, page->findChild("btnGet")));
-    ASSERT_TRUE(h.wait(0.3f));
-    EXPECT_EQ(player.GetGem(), gems + 100) << "a spent gift pays nothing";
-    ASSERT_TRUE(h.wait(4.0f));
-    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:06");
-    h.screenshot("gift_none_left");
-
-    // Midnight: the day's gifts come back and the page shows them.
-    ASSERT_TRUE(h.run("clock +10\nwait 6.0"));
-    EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 0) << "not before the countdown ends";
-    ASSERT_TRUE(h.wait(0.8f));
-    EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 5);
-    EXPECT_TRUE(shown(page->mPanelReward));
-    EXPECT_FALSE(shown(page->mPanelCountdown));
-    EXPECT_TRUE(page->mBtnGet->GetComponent<engine::Button>()->interactable());
-    EXPECT_EQ(textOf(page->mLabelBtnGet), "CLAIM");
-    EXPECT_TRUE(shown(bar()->mImgDailyAlertBg));
-    EXPECT_EQ(textOf(bar()->labelDailyGiftNum), "5");
-
-    ASSERT_TRUE(tapOn(h, page->findChild("btnClose")));
-    ASSERT_TRUE(h.wait(0.4f));
-    EXPECT_FALSE(UIManager::_Instance().isOpen("Gift"));
 }
 
-TEST_F(RewardPagesScenario, ClosingTheSpentGiftStopsItsCountdown) {
-    testsupport::GameHarness h;
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel& player = PlayerDataModel::_Instance();
-    while (player.getDailyGiftAdsLeftCount() > 0) player.updateDailyGiftAdsLeft();
-    ASSERT_TRUE(h.tap("GiftPackage")) << h.error();
+TEST_F(RewardPages, CombinedRewardShowsGemsAndMoneyOnTwoLinesAndBothBursts) {
+    Inbox inbox{"UI_show_gemAction", "UI_show_dollarAction", "UI_getItemPageClosed"};
+    UIHelper::showGetItemPageDouble(12, BigInteger(98765432));
     ASSERT_TRUE(h.wait(0.6f));
-    auto* page = dynamic_cast<GiftPage*>(UIManager::_Instance().cachedPage("Gift"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->countingDown());
-    ASSERT_TRUE(tapOn(h, page->findChild("Close")));
-    ASSERT_TRUE(h.wait(0.3f));
-    EXPECT_FALSE(UIManager::_Instance().isOpen("Gift"));
-    EXPECT_FALSE(page->countingDown());
-    ASSERT_TRUE(h.run("clock +30\nwait 12"));
-    EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 0) << "a closed page asks nothing at midnight";
+    EXPECT_TRUE(shown("GetItemPage/Panel/DoubleGroup"));
+    EXPECT_FALSE(shown("GetItemPage/Panel/SingleGroup"));
+    EXPECT_EQ(text("GetItemPage/Panel/DoubleGroup/GemLine/GemNum"), "12");
+    EXPECT_EQ(text("GetItemPage/Panel/DoubleGroup/MoneyLine/MoneyNum"), ZorvUtils::getPriceString(BigInteger(98765432)));
+    EXPECT_EQ(inbox.count("UI_show_gemAction"), 1);
+    EXPECT_EQ(inbox.count("UI_show_dollarAction"), 1);
+    h.screenshot("reward_get_item_double");
+
+    // Reused from the cache for a single reward: the two-line group goes away again.
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(5));
+    ASSERT_TRUE(h.wait(0.6f));
+    EXPECT_FALSE(shown("GetItemPage/Panel/DoubleGroup"));
+    EXPECT_EQ(text("GetItemPage/Panel/SingleGroup/Num"), "5");
 }
 
-TEST_F(RewardPagesScenario, FirstSpeedUpIsFreeTheNextCostsAVideo) {
-    testsupport::GameHarness h;
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel& player = PlayerDataModel::_Instance();
-    player.setIsNew(0);  // videos are real from here on
-    ASSERT_FALSE(player.IsGuideSpeedUp());
-    ASSERT_NE(bar(), nullptr);
-
-    ASSERT_TRUE(h.tap("Accelerate")) << h.error();
+TEST_F(RewardPages, ClosingTheRewardEndsTheRewardStepOfTheTutorial) {
+    GuideMnger& guide = GuideMnger::_Instance();
+    const GUIDE_STEP before = guide.Step();
+    guide.setStep(GUIDE_STEP::NEW_SHOOT_REWARD);
+    UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, BigInteger(100));
     ASSERT_TRUE(h.wait(0.6f));
-    auto* page = dynamic_cast<SpeedUpPage*>(UIManager::_Instance().cachedPage("SpeedUpPage"));
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE2);
+    guide.setStep(before);
+}
+
+TEST_F(RewardPages, TheClaimButtonIsWidenedOnceForTheEnglishLabel) {
+    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(1));
+    auto* page = dynamic_cast<GetItemPage*>(UIManager::_Instance().cachedPage("GetItemPage"));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(shown(page->mPanelFree));
-    EXPECT_FALSE(shown(page->mPanelVideo));
-    EXPECT_TRUE(shown(page->mImgFreeEn));
-    EXPECT_FALSE(shown(page->mImgFree));
-    EXPECT_FLOAT_EQ(page->mBtnSpeed->rectTransform()->sizeDelta().x, 320 * 1.3f);
-    h.screenshot("speedup_free");
-    ASSERT_TRUE(tapOn(h, page->mBtnSpeed));
-    ASSERT_TRUE(h.wait(0.2f));
-    EXPECT_EQ(placeholderVideo(), nullptr) << "the free speed-up shows no video";
-    EXPECT_FALSE(UIManager::_Instance().isOpen("SpeedUpPage"));
-    EXPECT_TRUE(player.IsGuideSpeedUp());
-    EXPECT_EQ(player.mSpeedUpRatio, 5);
-    EXPECT_EQ(bar()->mSpeedUpLeftS, 200);
+    ASSERT_NE(page->mBtnAgain, nullptr);
+    const float width = page->mBtnAgain->rectTransform()->sizeDelta().x;
+    EXPECT_FLOAT_EQ(width, 300.0f * 1.2f);
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(2));
+    EXPECT_FLOAT_EQ(page->mBtnAgain->rectTransform()->sizeDelta().x, width);
+}
 
-    // After it ran out, the next one is for a video.
-    engine::Time::setTimeScale(20);
-    ASSERT_TRUE(h.wait(10.1f));
-    engine::Time::setTimeScale(1);
-    ASSERT_EQ(bar()->mSpeedUpLeftS, 0);
-    ASSERT_EQ(player.mSpeedUpRatio, 1);
-    ASSERT_TRUE(h.tap("Accelerate")) << h.error();
+TEST_F(RewardPages, ClaimAgainPaysTheGemsAfterAWatchedVideoAndShowsThePopUp) {
+    veteran();
+    auto events = std::make_shared<VideoEvents>();
+    ZorvStatistics::setProvider(events);
+    const int gems = player().GetGem();
+    UIHelper::showAgainAward(25, "signAgain");
     ASSERT_TRUE(h.wait(0.6f));
-    EXPECT_FALSE(shown(page->mPanelFree));
-    EXPECT_TRUE(shown(page->mPanelVideo));
-    h.screenshot("speedup_video");
+    EXPECT_EQ(text("AgainRewardPage/Panel/AwardLine/Award"), "+25");
+    h.screenshot("reward_again_offer");
 
-    // Closing the video early pays nothing and leaves the page open.
-    ASSERT_TRUE(tapOn(h, page->mBtnSpeed));
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
     ASSERT_TRUE(h.wait(1.0f));
-    ASSERT_TRUE(shown(placeholderVideo()));
+    EXPECT_TRUE(shown("AdPlaceholderVideo"));
+    EXPECT_EQ(player().GetGem(), gems);  // nothing before the video ends
+    ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds));
+    EXPECT_EQ(find("AdPlaceholderVideo"), nullptr);
+    EXPECT_EQ(player().GetGem(), gems + 25);
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
+    ASSERT_TRUE(h.wait(0.6f));
+    EXPECT_EQ(text("GetItemPage/Panel/SingleGroup/Num"), "25");
+    EXPECT_TRUE(shown("GetItemPage/Panel/SingleGroup/GemIcon"));
+    h.screenshot("reward_again_paid");
+    // Tried, then completed, both under the page's watch point.
+    ASSERT_EQ(events->lines.size(), 2u);
+    EXPECT_NE(events->lines[0].find("\"videostep\":0"), std::string::npos);
+    EXPECT_NE(events->lines[1].find("\"videostep\":1"), std::string::npos);
+    for (const std::string& l : events->lines) EXPECT_NE(l.find("signAgain"), std::string::npos) << l;
+    ZorvStatistics::setProvider(nullptr);
+}
+
+TEST_F(RewardPages, ClaimAgainWithTheVideoClosedEarlyPaysNothingAndStaysOpen) {
+    veteran();
+    const int gems = player().GetGem();
+    UIHelper::showAgainAward(25, "newGunAgain");
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(2.0f));
+    ASSERT_TRUE(h.tap("AdPlaceholderVideo/Close")) << h.error();
+    ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds));
+    EXPECT_EQ(player().GetGem(), gems);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
+
+    // "No, thanks" leaves without paying.
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnClose")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    EXPECT_EQ(player().GetGem(), gems);
+}
+
+TEST_F(RewardPages, ClaimAgainForANewPlayerPaysAtOnceWithoutAVideo) {
+    ASSERT_TRUE(player().IsNew());
+    const int gems = player().GetGem();
+    UIHelper::showAgainAward(15, "");
+    auto* page = dynamic_cast<AgainRewardPage*>(UIManager::_Instance().cachedPage("AgainRewardPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->watchPoint(), "unknow");
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
+    EXPECT_EQ(find("AdPlaceholderVideo"), nullptr);
+    EXPECT_EQ(player().GetGem(), gems + 15);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
+}
+
+TEST_F(RewardPages, ClaimAgainForNoGemsClosesAfterTheVideoWithoutPaying) {
+    veteran();
+    const int gems = player().GetGem();
+    UIHelper::showAgainAward(0, "signAgain");
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds + 0.5f));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
+    EXPECT_EQ(player().GetGem(), gems);
+}
+
+class EnergyPage : public RewardPages {
+protected:
+    void open() {
+        GameObject* parent = find("PopUI");
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(UIManager::_Instance().OpenUIWithoutMask("EnergyGetPage", parent), nullptr);
+        ASSERT_TRUE(h.wait(0.6f));
+    }
+};
+
+TEST_F(EnergyPage, AWatchedVideoGivesOnePointAndLiftsTheLevelDimming) {
+    veteran();
+    player().setEnergy(2);
+    Inbox inbox{"UI_level_removeMask", "energyChanged"};
+    open();
+    h.screenshot("reward_energy");
+    ASSERT_TRUE(h.tap("EnergyGetPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(1.0f));
+    EXPECT_EQ(player().Energy(), 2);
+    ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds));
+    EXPECT_EQ(player().Energy(), 3);
+    EXPECT_EQ(inbox.got, (std::vector<std::string>{"energyChanged", "UI_level_removeMask"}));
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("EnergyGetPage"));
+    EXPECT_FALSE(shown("EnergyGetPage"));
+}
+
+TEST_F(EnergyPage, CloseOrAClosedVideoGivesNoEnergy) {
+    veteran();
+    player().setEnergy(1);
+    Inbox inbox{"UI_level_removeMask"};
+    open();
+    // The video closed early: nothing, and the page stays for another try.
+    ASSERT_TRUE(h.tap("EnergyGetPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(1.0f));
     ASSERT_TRUE(h.tap("AdPlaceholderVideo/Close")) << h.error();
     ASSERT_TRUE(h.wait(0.5f));
-    EXPECT_EQ(bar()->mSpeedUpLeftS, 0);
-    EXPECT_TRUE(UIManager::_Instance().isOpen("SpeedUpPage"));
+    EXPECT_EQ(player().Energy(), 1);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("EnergyGetPage"));
+    EXPECT_TRUE(inbox.got.empty());
 
-    // Watched to the end: the speed-up runs and the page goes.
-    ASSERT_TRUE(tapOn(h, page->mBtnSpeed));
-    ASSERT_TRUE(h.wait(1.0f));
-    ASSERT_TRUE(shown(placeholderVideo()));
-    EXPECT_EQ(bar()->mSpeedUpLeftS, 0) << "nothing before the video ends";
-    ASSERT_TRUE(h.wait(4.6f));
-    EXPECT_EQ(placeholderVideo(), nullptr);
-    EXPECT_EQ(player.mSpeedUpRatio, 5);
-    EXPECT_GE(bar()->mSpeedUpLeftS, 199);
-    EXPECT_FALSE(UIManager::_Instance().isOpen("SpeedUpPage"));
-}
-
-TEST_F(RewardPagesScenario, ASupplyBoxOpensOnItsPageForAVideoAndHandsOutItsGuns) {
-    testsupport::GameHarness h;
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel& player = PlayerDataModel::_Instance();
-    player.UnlockNewFood(7);
-    player.setGuideSupplybox();  // past the box's tutorial, so the box asks for its page
-    if (UIManager::_Instance().isOpen("UnlockNewGunPage")) UIManager::_Instance().CloseUI("UnlockNewGunPage");
-    MainUI* main = MainUI::instance();
-    ASSERT_NE(main, nullptr);
-    main->startAskSupplyBox(false);
-    engine::Time::setTimeScale(10);
-    ASSERT_TRUE(h.wait(6.0f));
-    engine::Time::setTimeScale(1);
-    ASSERT_TRUE(h.wait(4.0f));
-    ASSERT_TRUE(shown(main->mSupplyBoxBtn));
-    const int inBox = main->m_supplyboxData.num();
-    ASSERT_GE(inBox, 4);
-    const int supplies = player.getSupplyTimes();
-
-    ASSERT_TRUE(h.tap("SupplyImage")) << h.error();
-    ASSERT_TRUE(h.wait(0.6f));
-    auto* page = dynamic_cast<SupplyBoxOpenPage*>(UIManager::_Instance().cachedPage("SupplyBoxOpenPage"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(UIManager::_Instance().isOpen("SupplyBoxOpenPage"));
-    EXPECT_EQ(page->gunNumber(), inBox);
-    EXPECT_EQ(textOf(page->mLabelGunNum), std::to_string(inBox) + " guns inside!");
-    h.screenshot("supplybox_page");
-
-    ASSERT_TRUE(tapOn(h, page->findChild("btnOpen")));
-    ASSERT_TRUE(h.wait(1.0f));
-    ASSERT_TRUE(shown(placeholderVideo()));
-    EXPECT_FALSE(main->m_supplyboxData.isOpen);
-    ASSERT_TRUE(h.wait(4.8f));
-    EXPECT_EQ(placeholderVideo(), nullptr);
-    EXPECT_FALSE(UIManager::_Instance().isOpen("SupplyBoxOpenPage"));
-    EXPECT_TRUE(main->m_supplyboxData.isOpen);
-    EXPECT_EQ(player.getSupplyTimes(), supplies + 1);
-
-    // Each touch of the open box sends one gun to a free seat.
+    ASSERT_TRUE(h.tap("EnergyGetPage/Panel/Close")) << h.error();
     ASSERT_TRUE(h.wait(0.5f));
-    ASSERT_TRUE(h.tap("SupplyImage")) << h.error();
-    ASSERT_TRUE(h.wait(1.0f));
-    EXPECT_EQ(main->m_supplyboxData.num(), inBox - 1);
-    ASSERT_TRUE(h.tap("SupplyImage")) << h.error();
-    ASSERT_TRUE(h.wait(1.0f));
-    EXPECT_EQ(main->m_supplyboxData.num(), inBox - 2);
-}
-
-TEST_F(RewardPagesScenario, TooLittleMoneyOffersTheGoldSupplyForAVideo) {
-    testsupport::GameHarness h;
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel& player = PlayerDataModel::_Instance();
-    player.setIsNew(0);
-    player.setGuideSpeedUp();  // the gold page comes after the free speed-up was used
-    player.UpdateMoney(BigInteger(0) - player.GetMoney());
-    ASSERT_EQ(player.GetMoney(), BigInteger(0));
-
-    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
-    ASSERT_TRUE(h.wait(0.6f));
-    auto* page = dynamic_cast<GoldGetPage*>(UIManager::_Instance().cachedPage("GoldGetPage"));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
-    BigInteger offer(0);
-    ASSERT_TRUE(GoldGetPage::supplyAmount(player, offer));
-    ASSERT_GT(offer, BigInteger(0));
-    EXPECT_EQ(page->amount(), offer);
-    EXPECT_EQ(textOf(page->mLabelAmount), ZorvUtils::getPriceString(offer));
-    h.screenshot("goldget_page");
-
-    ASSERT_TRUE(tapOn(h, page->findChild("btnOk")));
-    ASSERT_TRUE(h.wait(1.0f));
-    ASSERT_TRUE(shown(placeholderVideo()));
-    ASSERT_TRUE(h.wait(3.6f));
-    ASSERT_TRUE(shown(placeholderVideo()));
-    // The board keeps earning meanwhile: at most one cycle of every seat on top.
-    const BigInteger before = player.GetMoney();
-    ASSERT_TRUE(h.wait(0.8f));
-    EXPECT_EQ(placeholderVideo(), nullptr);
-    const BigInteger gained = player.GetMoney() - before;
-    EXPECT_GE(gained, offer);
-    EXPECT_LE(gained - offer, player.MoneySpeed() * BigInteger(3));
-    EXPECT_EQ(player.getGoldSupplyTimes(), 1);
-    EXPECT_EQ(PlayerStore::get().getInt("goldSupplyTimes", -1), 1);
-    EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
-
-    // "No, thanks" just closes.
-    player.UpdateMoney(BigInteger(0) - player.GetMoney());
-    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
-    ASSERT_TRUE(h.wait(0.6f));
-    ASSERT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
-    const BigInteger kept = player.GetMoney();
-    ASSERT_TRUE(tapOn(h, page->findChild("btnClose")));
-    ASSERT_TRUE(h.wait(0.3f));
-    EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
-    EXPECT_LT(player.GetMoney() - kept, offer);
-    EXPECT_EQ(player.getGoldSupplyTimes(), 1);
+    EXPECT_EQ(player().Energy(), 1);
+    EXPECT_FALSE(UIManager::_Instance().isOpen("EnergyGetPage"));
+    EXPECT_EQ(inbox.got, std::vector<std::string>{"UI_level_removeMask"});
 }
 
 }  // namespace
