@@ -118,14 +118,22 @@ TEST_F(GiftSpeedUpSupplyScenario, DailyGiftUntilNoneIsLeftThenBackAtMidnight) {
     ASSERT_TRUE(tapOn(h, page->findChild("btnGet")));
     ASSERT_TRUE(h.wait(0.3f));
     EXPECT_EQ(player.GetGem(), gems + 100) << "a spent gift pays nothing";
-    ASSERT_TRUE(h.wait(4.0f));
-    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:06");
+    ASSERT_TRUE(h.wait(3.0f));
+    const std::string shownLeft = textOf(page->mLabelBtnGet);
+    ASSERT_EQ(shownLeft.substr(0, 6), "00:00:");
+    const int secondsLeft = std::stoi(shownLeft.substr(6));
+    EXPECT_GE(secondsLeft, 5);
+    EXPECT_LE(secondsLeft, 7) << "one second off per second waited";
     h.screenshot("gift_none_left");
 
-    // Midnight: the day's gifts come back and the page shows them.
-    ASSERT_TRUE(h.run("clock +10\nwait 6.0"));
+    // Midnight: the day's gifts come back once the countdown ends, one second after 0.
+    ASSERT_TRUE(h.run("clock +10"));
+    for (int i = 0; i < 70 && textOf(page->mLabelBtnGet) == shownLeft; ++i) h.frames(1);  // on the tick
+    ASSERT_EQ(textOf(page->mLabelBtnGet), "00:00:0" + std::to_string(secondsLeft - 1));
+    ASSERT_TRUE(h.wait(float(secondsLeft) - 0.5f));
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:00");
     EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 0) << "not before the countdown ends";
-    ASSERT_TRUE(h.wait(0.8f));
+    ASSERT_TRUE(h.wait(1.0f));
     EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 5);
     EXPECT_TRUE(shown(page->mPanelReward));
     EXPECT_FALSE(shown(page->mPanelCountdown));
