@@ -22,12 +22,15 @@
 #include "frame/MediaManager.h"
 #include "frame/MessageCenter.h"
 #include "frame/UGUITools.h"
+#include "frame/UIHelper.h"
 #include "frame/UIManager.h"
+#include "frame/ITEMType.h"
 #include "frame/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "main/sub_gunProperty.h"
 #include "player/PlayerDataModel.h"
 #include "player/WeaponModel.h"
+#include "services/RewardVideo.h"
 #include "services/platformAdHelper.h"
 
 ZORV_REGISTER_COMPONENT(UnlockNewGunPage)
@@ -324,31 +327,23 @@ void UnlockNewGunPage::payAward(bool keepPending) {
     if (!keepPending) m_GemAward = 0;
 }
 
-void UnlockNewGunPage::showGemPopup(int gems) {
-    UIManager::_Instance().OpenUI("GetItemPage");
-    MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
-    MessageCenter::_Instance().SendMsg("UI_show_gemAction", KeyAndValue(std::string("gem"), gems));
-}
+void UnlockNewGunPage::showGemPopup(int gems) { UIHelper::showGetItemPage(ITEMType::ITEM_GEM, engine::BigInteger(gems)); }
 
 void UnlockNewGunPage::showAgainReward(int gems, const std::string& param) {
     lastAgainReward_ = {gems, param};
-    UIManager::_Instance().OpenUI("AgainRewardPage");
+    UIHelper::showAgainAward(gems, param);
 }
 
 void UnlockNewGunPage::onClickGet() {
     GuideMnger& guide = GuideMnger::_Instance();
     if (guide.isInGuide()) guide.hideGuideUI();
     if (m_GemAward > 0 && videoShown()) {
-        ZorvUtils::StatCustomEvent_tryWatchVideo(kWatchPoint, false);
         std::weak_ptr<void> alive = weakHandle();
-        platformAdHelper::showRewardVideo(
-            [this, alive] {
-                if (alive.expired()) return;
-                ZorvUtils::StatCustomEvent_completeWatchVideo(kWatchPoint, false);
-                payAward(true);  // the again-reward offer follows when the pop-up closes
-                closePage();
-            },
-            [](const std::string& error) { ZorvUtils::StatCustomEvent_errorWatchVideo(kWatchPoint, error); });
+        RewardVideo::watch(kWatchPoint, [this, alive] {
+            if (alive.expired()) return;
+            payAward(true);  // the again-reward offer follows when the pop-up closes
+            closePage();
+        });
         return;
     }
     if (m_GemAward > 0) payAward(false);

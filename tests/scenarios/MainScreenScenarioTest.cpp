@@ -212,7 +212,7 @@ TEST(MainScreenScenario, ASecondStartRestoresBoardMoneyAndDoubleSeat) {
         ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
         ASSERT_TRUE(h.wait(0.5f));
         closeUnlockPage(h);  // the board puts gun 2 on the big seat
-        ASSERT_EQ(seats()[2], 0);
+        ASSERT_EQ(seats()[2], 1) << "the big seat's gun 1 came back to the merge seat";
         h.frames(10);
         board1 = seats();
         money1 = money();

@@ -47,6 +47,9 @@ void reachGunThree(testsupport::GameHarness& h) {
     ASSERT_TRUE(h.tap("UnlockNewGunPage/btn_get")) << h.error();
     ASSERT_TRUE(h.wait(0.5f)) << h.error();
     ASSERT_FALSE(UIManager::_Instance().isOpen(kPage));
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    ASSERT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage")) << "no again-reward for a plain claim";
     // Gun 2 went to the big seat and gun 1 came back to seat 2. Two more guns 2 (not
     // new levels), then the merge into gun 3.
     ASSERT_TRUE(h.drag(seat(3), seat(4))) << h.error();
@@ -90,6 +93,13 @@ TEST(UnlockNewGunScenario, MergingIntoGunTwoShowsItsPageAndTheClaimPaysTwoGemsAt
     EXPECT_EQ(label("Diamond_Text"), std::to_string(before + 2));
     EXPECT_FALSE(UIManager::_Instance().isOpen(kPage));
     EXPECT_EQ(page()->pendingAward(), 0);
+    ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
+    EXPECT_EQ(label("GetItemPage/Panel/SingleGroup/Num"), "2");
+    h.screenshot("unlock_gun2_claimed");
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage")) << "a plain claim is not offered again";
+    EXPECT_EQ(gems(), before + 2);
     // The board goes on: the new gun takes the big seat and the board takes touches again.
     EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 2);
     ASSERT_TRUE(h.drag(seat(2), seat(5))) << h.error();
@@ -101,7 +111,7 @@ TEST(UnlockNewGunScenario, MergingIntoGunTwoShowsItsPageAndTheClaimPaysTwoGemsAt
 TEST(UnlockNewGunScenario, GunThreesRewardIsPaidAfterThePlaceholderVideoRunsOut) {
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
-    reachGunThree(h);
+    ASSERT_NO_FATAL_FAILURE(reachGunThree(h));
     EXPECT_EQ(label("UnlockNewGunPage/Background/RewardPanel/Award"), "x20") << "raised to the video minimum";
     EXPECT_TRUE(shown("UnlockNewGunPage/btn_get/AdIcon"));
     h.screenshot("unlock_gun3_video_offer");
@@ -118,13 +128,37 @@ TEST(UnlockNewGunScenario, GunThreesRewardIsPaidAfterThePlaceholderVideoRunsOut)
     EXPECT_EQ(label("Diamond_Text"), std::to_string(before + 20));
     EXPECT_FALSE(UIManager::_Instance().isOpen(kPage));
     EXPECT_EQ(page()->pendingAward(), 20) << "kept for the again-reward offer";
+    ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
+    EXPECT_EQ(label("GetItemPage/Panel/SingleGroup/Num"), "20");
     h.screenshot("unlock_gun3_paid");
+    EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 2) << "the board waits for the pop-up";
+
+    // Closing the pop-up offers the same gems once more for a second video: doubled.
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    ASSERT_TRUE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    EXPECT_EQ(label("AgainRewardPage/Panel/AwardLine/Award"), "+20");
+    EXPECT_EQ(page()->pendingAward(), 0);
+    EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 3) << "the new gun took the big seat";
+    ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(1.0f)) << h.error();
+    ASSERT_TRUE(shown("AdPlaceholderVideo"));
+    EXPECT_EQ(gems(), before + 20);
+    ASSERT_TRUE(h.wait(4.5f)) << h.error();
+    EXPECT_FALSE(shown("AdPlaceholderVideo"));
+    EXPECT_EQ(gems(), before + 40);
+    EXPECT_EQ(label("Diamond_Text"), std::to_string(before + 40));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage"));
+    ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage")) << "offered once only";
+    EXPECT_EQ(gems(), before + 40);
 }
 
 TEST(UnlockNewGunScenario, ClosingTheVideoEarlyPaysNothingAndKeepsThePageOpen) {
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
-    reachGunThree(h);
+    ASSERT_NO_FATAL_FAILURE(reachGunThree(h));
     const int before = gems();
     ASSERT_TRUE(h.tap("UnlockNewGunPage/btn_get")) << h.error();
     ASSERT_TRUE(h.wait(1.5f)) << h.error();
@@ -140,4 +174,11 @@ TEST(UnlockNewGunScenario, ClosingTheVideoEarlyPaysNothingAndKeepsThePageOpen) {
     EXPECT_FALSE(UIManager::_Instance().isOpen(kPage));
     EXPECT_EQ(gems(), before);
     EXPECT_EQ(page()->pendingAward(), 0);
+    // From gun 3 on, closing shows an interstitial; the board goes on underneath.
+    EXPECT_TRUE(shown("AdPlaceholderInterstitial"));
+    EXPECT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 3);
+    ASSERT_TRUE(h.tap("AdPlaceholderInterstitial/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    EXPECT_FALSE(shown("AdPlaceholderInterstitial"));
+    EXPECT_EQ(gems(), before);
 }
