@@ -148,7 +148,8 @@ struct Surfaces {
         slow.clip = SoftRaster::round(clip);
     }
     // First differing pixel, or an empty string.
-    std::string difference() const {
+    std::string difference() {
+        raster.settle();
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 uint32_t a = fast[size_t(y) * kW + x], b = slow.px[size_t(y) * kW + x];
@@ -226,6 +227,110 @@ TEST(SoftRasterTest, FillsMatchThePlainPerPixelDrawingExactly) {
         ref::fillRoundedRect(s.slow, c.rect, c.radius, c.color);
         EXPECT_EQ(s.difference(), "") << c.name;
     }
+}
+
+TEST(SoftRasterTest, OutlinedPanelsMatchTwoFillsExactly) {
+    struct Case {
+        const char* name;
+        RectF outer;
+        float outerRadius, width;
+        Color outline, fill;
+        RectF clip;
+    };
+    const RectF all{0, 0, kW, kH};
+    const Case cases[] = {
+        {"opaque fill", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120), all},
+        {"half-pixel edges", {4.5f, 3.4f, 79.3f, 50.6f}, 12.2f, 3.5f, Color::rgb8(250, 200, 0), Color::rgb8(0, 90, 40), all},
+        {"square inner", {10, 10, 60, 40}, 5, 5, Color::rgb8(255, 0, 0), Color::rgb8(0, 0, 255), all},
+        {"see-through fill", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120, 90), all},
+        {"see-through outline", {2, 30, 90, 28}, 9, 3, Color::rgb8(0, 0, 0, 100), Color::rgb8(200, 200, 30), all},
+        {"clipped", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120), {20, 0, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        const RectF inner{c.outer.x + c.width, c.outer.y + c.width, c.outer.w - 2 * c.width, c.outer.h - 2 * c.width};
+        const float innerRadius = std::max(0.0f, c.outerRadius - c.width);
+        Surfaces s(c.clip);
+        s.raster.fillRoundedRectOutlined(c.outer, c.outerRadius, c.outline, inner, innerRadius, c.fill);
+        ref::fillRoundedRect(s.slow, c.outer, c.outerRadius, c.outline);
+        ref::fillRoundedRect(s.slow, inner, innerRadius, c.fill);
+        EXPECT_EQ(s.difference(), "") << c.name;
+    }
+}
+
+SoftRaster::Vertex corner(float x, float y, uint32_t color, float u = 0, float v = 0) { return {x, y, color, u, v}; }
+
+TEST(SoftRasterTest, TrianglePairsCoverTheirRectOnceAndSampleLikeBlits) {
+    // Two triangles over a rect draw what one rect fill or blit of it draws: no pixel twice, none left out.
+    const Picture soft = makeSprite(23, 17, 3, false);
+    struct Case {
+        const char* name;
+        RectF rect;
+        uint32_t color;
+        const Picture* texture;
+    };
+    const Case cases[] = {
+        {"see-through colour", {10, 8, 40, 30}, 0x60ff8020u, nullptr},
+        {"see-through colour over the band", {3, 30, 71, 27}, 0x80204060u, nullptr},
+        {"texture at its size", {7, 5, 23, 17}, 0xffffffffu, &soft},
+        {"texture at twice its size", {30, 9, 46, 34}, 0xffffffffu, &soft},
+        {"texture tinted and faded", {3, 20, 69, 34}, 0x9966ccffu, &soft},
+    };
+    for (const Case& c : cases) {
+        Surfaces s(RectF{0, 0, kW, kH});
+        const RectF& q = c.rect;
+        const uint32_t k = c.color;
+        s.raster.triangle(corner(q.x, q.y, k, 0, 0), corner(q.right(), q.y, k, 1, 0), corner(q.right(), q.bottom(), k, 1, 1),
+                          c.texture);
+        s.raster.triangle(corner(q.x, q.y, k, 0, 0), corner(q.right(), q.bottom(), k, 1, 1), corner(q.x, q.bottom(), k, 0, 1),
+                          c.texture);
+        const Color tint = Color::rgb8(int((k >> 16) & 255), int((k >> 8) & 255), int(k & 255), int(k >> 24));
+        if (c.texture) ref::blit(s.slow, *c.texture, {0, 0, c.texture->width(), c.texture->height()}, q, tint);
+        else ref::fillRect(s.slow, q, tint);
+        EXPECT_EQ(s.difference(), "") << c.name;
+    }
+}
+
+TEST(SoftRasterTest, RotatedTrianglesBlendEachPixelOnceAndShadeBetweenCorners) {
+    std::vector<uint32_t> px(size_t(kW) * kH, 0xff102030u);
+    SoftRaster raster;
+    raster.setTarget({px.data(), kW, kH, kW});
+    raster.setClip(RectF{0, 0, kW, kH});
+    // A diamond from four triangles around its centre, half see-through.
+    const uint32_t c = 0x80f0f0f0u;
+    const SoftRaster::Vertex mid = corner(48.3f, 30.2f, c), n = corner(48.3f, 2.7f, c), e = corner(90.1f, 30.2f, c),
+                             s = corner(48.3f, 58.6f, c), w = corner(6.6f, 30.2f, c);
+    raster.triangle(mid, n, e);
+    raster.triangle(mid, e, s);
+    raster.triangle(mid, s, w);
+    raster.triangle(mid, w, n);
+    uint32_t once = 0xff102030u;
+    {
+        std::vector<uint32_t> one(1, once);
+        SoftRaster r1;
+        r1.setTarget({one.data(), 1, 1, 1});
+        r1.setClip(RectF{0, 0, 1, 1});
+        r1.fillRect(RectF{0, 0, 1, 1}, Color::rgb8(240, 240, 240, 128));
+        once = one[0];
+    }
+    int drawn = 0, wrong = 0;
+    for (uint32_t p : px) {
+        if (p == once) ++drawn;
+        else if (p != 0xff102030u) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pixels blended twice or partly";
+    // Area of the diamond: half the product of its diagonals.
+    EXPECT_NEAR(drawn, (90.1 - 6.6) * (58.6 - 2.7) / 2, 60);
+    EXPECT_EQ(px[size_t(30) * kW + 48], once);
+    EXPECT_EQ(px[size_t(5) * kW + 10], 0xff102030u);
+
+    // Colours run between the corners.
+    raster.triangle(corner(0, 0, 0xffff0000u), corner(96, 0, 0xff00ff00u), corner(0, 60, 0xff0000ffu));
+    auto channel = [&](int x, int y, int shift) { return int((px[size_t(y) * kW + x] >> shift) & 255); };
+    EXPECT_GT(channel(1, 1, 16), 240);
+    EXPECT_GT(channel(92, 1, 8), 230);
+    EXPECT_GT(channel(1, 56, 0), 230);
+    EXPECT_NEAR(channel(48, 0, 16), 127, 6);
+    EXPECT_NEAR(channel(48, 0, 8), 127, 6);
 }
 
 }  // namespace
