@@ -229,19 +229,28 @@ void SoftRaster::fillGradient(const RectF& rf, Color top, Color bottom) {
     }
 }
 
-const uint8_t* SoftRaster::cornerMask(int radius) {
+const SoftRaster::CornerMask& SoftRaster::cornerMask(int radius) {
     // Coverage of a quarter circle, r x r, for the top-left corner (centre at (r, r)).
     auto [it, fresh] = masks_.try_emplace(radius);
-    std::vector<uint8_t>& mask = it->second;
-    if (!fresh) return mask.data();
-    mask.resize(size_t(radius) * radius);
-    for (int y = 0; y < radius; ++y)
+    CornerMask& mask = it->second;
+    if (!fresh) return mask;
+    mask.coverage.resize(size_t(radius) * radius);
+    mask.clear.resize(size_t(radius));
+    mask.solid.resize(size_t(radius));
+    for (int y = 0; y < radius; ++y) {
+        uint8_t* m = mask.coverage.data() + size_t(y) * radius;
         for (int x = 0; x < radius; ++x) {
             float dx = float(radius) - (float(x) + 0.5f), dy = float(radius) - (float(y) + 0.5f);
             float cov = std::clamp(float(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-            mask[size_t(y) * radius + x] = uint8_t(cov * 255.0f + 0.5f);
+            m[x] = uint8_t(cov * 255.0f + 0.5f);
         }
-    return mask.data();
+        int clear = 0, solid = radius;
+        while (clear < radius && m[clear] == 0) ++clear;
+        while (solid > clear && m[solid - 1] == 255) --solid;
+        mask.clear[size_t(y)] = clear;
+        mask.solid[size_t(y)] = solid;
+    }
+    return mask;
 }
 
 namespace {
@@ -275,7 +284,7 @@ void SoftRaster::roundedRect(const IRect& full, int rad, Color c, const IRect* h
     if (r.empty() || c.a8() == 0) return;
     settle();
     const int h = full.y1 - full.y0;
-    const uint8_t* mask = rad > 0 ? cornerMask(rad) : nullptr;
+    const CornerMask* mask = rad > 0 ? &cornerMask(rad) : nullptr;
     const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
     // A plain stretch of the row, minus what the opaque shape drawn next covers completely
     // (its middle rows edge to edge, its corner rows between the corners).
@@ -291,7 +300,6 @@ void SoftRaster::roundedRect(const IRect& full, int rad, Color c, const IRect* h
         }
         blendSpan(row, x0, x1, cr, cg, cb, a);
     };
-    const int innerX0 = std::max(r.x0, full.x0 + rad), innerX1 = std::min(r.x1, full.x1 - rad);
     for (int y = r.y0; y < r.y1; ++y) {
         uint32_t* row = t_.pixels + size_t(y) * t_.stride;
         int ly = y - full.y0;
@@ -300,12 +308,14 @@ void SoftRaster::roundedRect(const IRect& full, int rad, Color c, const IRect* h
             span(row, y, r.x0, r.x1);
             continue;
         }
-        const uint8_t* m = mask + size_t(my) * rad;
-        // Corners through the mask, the stretch between them as a plain span.
-        for (int x = r.x0; x < std::min(r.x1, full.x0 + rad); ++x)
+        // Only the corners' edge pixels go through the mask; those fully inside join the
+        // plain stretch between them, those fully outside are left alone.
+        const uint8_t* m = mask->coverage.data() + size_t(my) * rad;
+        const int clear = mask->clear[size_t(my)], solid = mask->solid[size_t(my)];
+        for (int x = std::max(r.x0, full.x0 + clear); x < std::min(r.x1, full.x0 + solid); ++x)
             blendPixel(row[x], cr, cg, cb, div255(uint32_t(m[x - full.x0]) * a));
-        span(row, y, innerX0, innerX1);
-        for (int x = std::max(r.x0, full.x1 - rad); x < r.x1; ++x)
+        span(row, y, std::max(r.x0, full.x0 + solid), std::min(r.x1, full.x1 - solid));
+        for (int x = std::max(r.x0, full.x1 - solid); x < std::min(r.x1, full.x1 - clear); ++x)
             blendPixel(row[x], cr, cg, cb, div255(uint32_t(m[full.x1 - 1 - x]) * a));
     }
 }
@@ -451,6 +461,7 @@ void SoftRaster::triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, 
     const uint32_t fc = v[0]->color;
     const uint32_t* tex = texture ? texture->pixels().data() : nullptr;
     const int texW = texture ? texture->width() : 0, texH = texture ? texture->height() : 0;
+    if (tex && flat) texels_.resize(size_t(r.x1 - r.x0));
     for (int y = r.y0; y < r.y1; ++y) {
         const int64_t w0 = rowStart[0], w1 = rowStart[1], w2 = rowStart[2];
         rowStart[0] += stepY[0];
@@ -477,6 +488,25 @@ void SoftRaster::triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, 
             continue;
         }
         const float dy = float(y - r.y0), dx = float(lo - r.x0);
+        if (tex && flat) {
+            // One colour: gather the row's texels (texel steps in 1/65536), then blend them like a blit row.
+            constexpr double kOne = 65536.0;
+            int64_t uf = std::llround(double(attr[0][2] + attr[0][0] * dx + attr[0][1] * dy) * kOne);
+            int64_t vf = std::llround(double(attr[1][2] + attr[1][0] * dx + attr[1][1] * dy) * kOne);
+            const int64_t du = std::llround(double(attr[0][0]) * kOne), dv = std::llround(double(attr[1][0]) * kOne);
+            uint32_t* texels = texels_.data();
+            const int n = hi - lo;
+            for (int i = 0; i < n; ++i) {
+                const int64_t tx = std::clamp<int64_t>(uf >> 16, 0, texW - 1);
+                const int64_t ty = std::clamp<int64_t>(vf >> 16, 0, texH - 1);
+                texels[i] = tex[size_t(ty) * size_t(texW) + size_t(tx)];
+                uf += du;
+                vf += dv;
+            }
+            if (fc == 0xffffffffu) blitRow<true, false>(row + lo, texels, nullptr, n, 255, 255, 255, 255);
+            else blitRow<true, true>(row + lo, texels, nullptr, n, (fc >> 16) & 255, (fc >> 8) & 255, fc & 255, fc >> 24);
+            continue;
+        }
         float a[6];
         for (int k = 0; k < 6; ++k) a[k] = attr[k][2] + attr[k][0] * dx + attr[k][1] * dy;
         for (int x = lo; x < hi; ++x) {

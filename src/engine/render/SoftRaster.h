@@ -73,8 +73,13 @@ private:
         uint32_t color = 0;
         Blit blit;
     };
+    struct CornerMask {
+        std::vector<uint8_t> coverage;  // r x r
+        // Per row: pixels [0, clear) are outside, [solid, r) fully inside.
+        std::vector<int> clear, solid;
+    };
     IRect clipped(const IRect& r) const;
-    const uint8_t* cornerMask(int radius);
+    const CornerMask& cornerMask(int radius);
     // Rows of a rounded rectangle; within `hole` (an opaque shape drawn next) rows are skipped.
     void roundedRect(const IRect& full, int rad, Color c, const IRect* hole, int holeRad);
     void drawBlit(const Blit& b);
@@ -82,8 +87,9 @@ private:
     Target t_;
     IRect clip_;
     Held held_;
-    std::unordered_map<int, std::vector<uint8_t>> masks_;
-    std::vector<int> cols_;  // blit's source column per canvas column
+    std::unordered_map<int, CornerMask> masks_;
+    std::vector<int> cols_;          // blit's source column per canvas column
+    std::vector<uint32_t> texels_;  // a textured triangle's row, gathered
 
 public:
     SoftRaster() = default;
