@@ -309,8 +309,12 @@ const std::array<std::array<int, 2>, 16> GameConfigMnger::autoDropConfig = {{
     {2, 9}, {2, 10}, {2, 11}, {3, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 16}}};
 
 bool GameConfigMnger::loadLevelTargets() {
+    return loadLevelTargetsFrom(ResourceManager::_Instance().LoadJson("Json/levels"));
+}
+
+bool GameConfigMnger::loadLevelTargetsFrom(std::string_view text) {
     shootLevelTarget = {};
-    auto doc = engine::Json::parse(ResourceManager::_Instance().LoadJson("Json/levels"));
+    auto doc = engine::Json::parse(text);
     if (!doc || !doc->is_array()) {
         engine::Log::error("levels: cannot read Json/levels as a JSON array");
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,8 @@ public:
     // Fills shootLevelTarget from Json/levels. Returns false (and leaves the map empty)
     // when the file is missing or not in the expected shape.
     static bool loadLevelTargets();
+    // The same from the file's text.
+    static bool loadLevelTargetsFrom(std::string_view text);
     static std::array<int, 4> getUnlockConfig(int idx);
     // Uses the player's highest unlocked level.
     static int getNowAutoDropLevel();

@@ -1,11 +1,16 @@
 #include "frame/UIHelper.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Text.h"
 #include "engine/core/SceneManager.h"
 #include "frame/GameText.h"
+#include "frame/MediaManager.h"
+#include "frame/MessageCenter.h"
 #include "frame/ObjRef.h"
 #include "frame/ToastMessage.h"
 #include "frame/UIManager.h"
@@ -13,6 +18,8 @@
 #include "frame/ResourceManager.h"
 #include "frame/UGUITools.h"
 #include "frame/UILayer.h"
+#include "main/AgainRewardPage.h"
+#include "main/GetItemPage.h"
 
 std::pair<int, int> UIHelper::screenSize() {
     if (engine::Renderer* r = engine::Renderer::current()) {
@@ -112,4 +119,29 @@ bool UIHelper::checkGemEnough(int32_t gem) {
     if (PlayerDataModel::_Instance().GetGem() >= gem) return true;
     ToastMessage::showToastKey("FoodShopPage_gem_not_enough");
     return false;
+}
+
+void UIHelper::showGetItemPage(ITEMType type, const engine::BigInteger& num) {
+    auto* page = dynamic_cast<GetItemPage*>(UIManager::_Instance().OpenUI("GetItemPage"));
+    if (page) {
+        int32_t gems = 0;
+        if (type == ITEMType::ITEM_GEM)
+            gems = static_cast<int32_t>(std::clamp<int64_t>(num.clampToInt64(), INT32_MIN, INT32_MAX));
+        page->reUse(false, type, gems, num);
+    }
+    MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
+    MessageCenter::_Instance().SendMsg(type == ITEMType::ITEM_GOLD ? "UI_show_dollarAction" : "UI_show_gemAction");
+}
+
+void UIHelper::showGetItemPageDouble(int32_t gemNum, const engine::BigInteger& moneyNum) {
+    if (auto* page = dynamic_cast<GetItemPage*>(UIManager::_Instance().OpenUI("GetItemPage")))
+        page->reUse(true, ITEMType::ITEM_GEM, gemNum, moneyNum);
+    MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
+    MessageCenter::_Instance().SendMsg("UI_show_dollarAction");
+    MessageCenter::_Instance().SendMsg("UI_show_gemAction");
+}
+
+void UIHelper::showAgainAward(int32_t gemNum, const std::string& param) {
+    if (auto* page = dynamic_cast<AgainRewardPage*>(UIManager::_Instance().OpenUI("AgainRewardPage")))
+        page->setAward(gemNum, param.empty() ? "unknow" : param);
 }

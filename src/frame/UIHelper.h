@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/math/BigInteger.h"
+#include "frame/ITEMType.h"
 
 namespace engine {
 class GameObject;
@@ -54,4 +55,14 @@ public:
     static bool checkGemEnough(int32_t gem);
     // Replaces the children of weaponView by a new instance of the template at path.
     static void checkSetWeaponView(engine::GameObject* weaponView, const std::string& path);
+
+    // Reward pop-up for one currency: "GetItemPage" shows num as gems (ITEM_GEM) or money
+    // (ITEM_GOLD), the cheer plays and the matching coin or gem burst starts. It shows;
+    // the caller has already paid.
+    static void showGetItemPage(ITEMType type, const engine::BigInteger& num);
+    // The same for gems and money together, both bursts.
+    static void showGetItemPageDouble(int32_t gemNum, const engine::BigInteger& moneyNum);
+    // "AgainRewardPage" offering gemNum more gems for a video; param is the video's watch
+    // point ("unknow" when empty).
+    static void showAgainAward(int32_t gemNum, const std::string& param = "unknow");
 };

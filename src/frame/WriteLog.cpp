@@ -74,7 +74,7 @@ void WriteLog::LogCallback(std::string_view condition, std::string_view stackTra
     writeEntry(tag, condition);
 }
 
-void WriteLog::Log(const std::string& _log, std::source_location where) {
+void WriteLog::Log(const std::string& _log, const char* caller) {
     if (_LogDisplay || _AllDisplay) {
         engine::Log::info(kNotStarted);
         return;
@@ -85,7 +85,7 @@ void WriteLog::Log(const std::string& _log, std::source_location where) {
         engine::Log::info(kNotStarted);
         return;
     }
-    w.writeEntry(where.function_name(), _log);
+    w.writeEntry(caller, _log);
 }
 
 void WriteLog::close() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <fstream>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -17,8 +16,9 @@ public:
     static WriteLog& console();
 
     void LogStart(bool WarningDisplay, bool LogDisplay, bool AllDisplay, bool LogData);
-    // A line from the caller, tagged with its function.
-    static void Log(const std::string& _log, std::source_location where = std::source_location::current());
+    // A line from the caller, tagged with its function (the builtin works on every compiler
+    // we build with, where std::source_location does not).
+    static void Log(const std::string& _log, const char* caller = __builtin_FUNCTION());
     // The log hook: one entry per accepted line.
     void LogCallback(std::string_view condition, std::string_view stackTrace, engine::LogLevel type);
     void close();

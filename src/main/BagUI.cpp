@@ -26,6 +26,7 @@
 #include "main/GridUI.h"
 #include "player/PlayerDataModel.h"
 #include "player/WeaponModel.h"
+#include "services/platformAdHelper.h"
 
 ZORV_REGISTER_COMPONENT(BagUI)
 
@@ -67,7 +68,7 @@ void BagUI::Init() {
     }
     GetGridGroup();
     static const char* kMessages[] = {"DM_beginTouch", "DM_touching", "DM_endTouch", "UI_auto_set_doubleGun",
-                                      "Force_restartEarnMoney", "buyBtnClick", "UI_Store_BuyWeapon",
+                                      "Force_restartEarnMoney", "buyBtnClick", "UI_Store_BuyWeapon", "UI_Store_FreeAdWeapon",
                                       "UI_tutorial_trigger", "UI_hide_guide_buy_finger", "UI_check_guide_buy_finger"};
     for (const char* name : kMessages) {
         std::string msg = name;
@@ -80,6 +81,8 @@ void BagUI::Init() {
                             DM_endTouch(kv ? kv->getOr<glm::vec2>({-1e6f, -1e6f}) : glm::vec2(-1e6f));
                         } else if (msg == "UI_auto_set_doubleGun") {
                             _doAutoFindMaxGun();
+                            if (PlayerDataModel::_Instance().getMaxUnlock() == GameConfigMnger::unlockNewGunRatioLimit)
+                                platformAdHelper::PKX_showRatingDialog();
                         } else if (msg == "Force_restartEarnMoney") {
                             restartEarnMoney();
                         } else if (msg == "buyBtnClick") {
@@ -87,6 +90,9 @@ void BagUI::Init() {
                         } else if (msg == "UI_Store_BuyWeapon") {
                             const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr;
                             if (offer && offer->weaponModel) BuyAWeapon(offer->weaponModel->id, offer, false);
+                        } else if (msg == "UI_Store_FreeAdWeapon") {
+                            if (const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr)
+                                takeFreeAdWeapon(*offer);
                         } else if (msg == "UI_tutorial_trigger") {
                             showMergeGuide();
                         } else if (msg == "UI_hide_guide_buy_finger") {
@@ -390,11 +396,11 @@ void BagUI::restartEarnMoney() {
     }
 }
 
-void BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
+bool BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
     const int idx = CheckHaveWeaponIdle();
     if (idx < 0) {
         showMergeGuide();
-        return;
+        return false;
     }
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     if (!weaponData && pd.ui_currentLevelMoney > pd.GetMoney()) {
@@ -404,17 +410,17 @@ void BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
             GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::Speedup, mBtnSpeedUp);
             ToastMessage::showToastKey("FoodShopPage_money_not_enough");
         }
-        return;
+        return false;
     }
     WeaponModel* model = TableManager::GetWeaponV2(id);
-    if (!model) return;
+    if (!model) return false;
     gridGroup[std::size_t(idx)]->SetWeapon(model, true);
     if (weaponData) {
-        if (!freeAd && weaponData->showType == 1) {
+        if (!freeAd && weaponData->showType == Cell_Weapon_TYPE::GEM) {
             pd.DiamondChange(-model->getNowBuyGemPrice(), "store");
             MessageCenter::_Instance().SendMsg("DiamondChange", KeyAndValue(std::string("DiamondChange"), pd.GetGem()));
             pd.AddGemBuyTimesPreference(id);
-        } else if (!freeAd && weaponData->showType == 0) {
+        } else if (!freeAd && weaponData->showType == Cell_Weapon_TYPE::GOLD) {
             const BigInteger total = pd.MoneyChange(BigInteger(0) - model->getNowBuyPrice());
             MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("DollarChange"), total));
             pd.AddBuyTimesPreference(id);
@@ -439,6 +445,24 @@ void BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
         guide.refreshGuideParam();
         showMergeGuide();
     }
+    return true;
+}
+
+void BagUI::takeFreeAdWeapon(const Cell_weaponData& offer) {
+    if (!offer.weaponModel || CheckHaveWeaponIdle() < 0) return;
+    ZorvUtils::StatCustomEvent_tryWatchVideo(kFreeGunWatchPoint, false);
+    const Cell_weaponData kept = offer;  // the message's payload is gone when the video ends
+    std::weak_ptr<void> alive = weakHandle();
+    platformAdHelper::showRewardVideo(
+        [this, alive, kept] {
+            if (alive.expired()) return;
+            ZorvUtils::StatCustomEvent_completeWatchVideo(kFreeGunWatchPoint, false);
+            // The board may have filled up during the video: then the offer stays for later.
+            if (!BuyAWeapon(kept.weaponModel->id, &kept, true)) return;
+            PlayerDataModel::_Instance().UpdateFreeGunTimes(1);
+            SendMsg("UI_Store_getFreeAdWeapon");
+        },
+        [](const std::string& errorType) { ZorvUtils::StatCustomEvent_errorWatchVideo(kFreeGunWatchPoint, errorType); });
 }
 
 void BagUI::doSupplyBoxAction(glm::vec2 srcPos, int weaponId, int toDstPosId) {

@@ -5,6 +5,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Sequence.h"
 #include "frame/UIBase.h"
+#include "main/Cell_weaponData.h"
 
 namespace engine {
 class GameObject;
@@ -13,13 +14,6 @@ class ParticleSystem;
 class GridUI;
 class KeyAndValue;
 class WeaponModel;
-
-// A store offer, the payload of the store's buy messages.
-struct Cell_weaponData {
-    WeaponModel* weaponModel = nullptr;
-    int showType = 0;  // 0 money, 1 gems
-    bool hasFreeAd = false;
-};
 
 // The gun board: twelve seats and the double seat. Resolves every drag (merge, swap,
 // move, sell), keeps the seats stored in the player record, buys and supplies guns,
@@ -52,7 +46,11 @@ public:
     void _checkShowRecyleTips();
     int CheckHaveWeaponIdle();
     void clearDragger();
-    void BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd);
+    // True when the gun landed on a seat.
+    bool BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd);
+    // A store gun taken for a rewarded video: it lands (free) once the video is watched.
+    void takeFreeAdWeapon(const Cell_weaponData& offer);
+    static constexpr const char* kFreeGunWatchPoint = "免费枪";
     void doSupplyBoxAction(glm::vec2 srcPos, int weaponId, int toDstPosId);
     void supplyAWeapon(int idleIdx, int id);
     void checkGuideBuyBtn();

@@ -44,6 +44,11 @@ public:
     void refreshLevelLock() { refreshRangeLock(); }
     void onClickShootRange();
     void OnClickShootLevel();
+    // Loads the shooting level on top of this scene; false when it is loaded already
+    // or this build has none.
+    bool enterShootLevel();
+    static constexpr const char* kLevelScene = "Level";
+    static constexpr const char* kLevelScenePrefab = "Mesh/Prefab/Level";
     void startAskSupplyBox(bool quick);
     void giveMeASupplyBox();
     void showSupplyBoxBtn();
@@ -126,6 +131,7 @@ private:
     engine::TaskHandle supplyTask_;
     engine::TaskHandle offlineTask_;
     bool mIsInit = false;
+    bool levelMissingTold_ = false;
     std::vector<std::string> steps_;
     static inline MainUI* instance_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // The main screen's own behaviour: balances, the buy button, the shooting-mode
 // entries, the supply box and plane, the offline hand-off and the tutorial hooks.
+#include <filesystem>
 #include <string>
 
 #include "config/GameConfigMnger.h"
@@ -8,6 +9,7 @@
 #include "engine/core/RefVisitor.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,6 +28,7 @@
 #include "main/BagUI.h"
 #include "main/MainUI.h"
 #include "player/PlayerDataModel.h"
+#include "services/platformAdHelper.h"
 
 using engine::BigInteger;
 using engine::Ease;
@@ -91,7 +94,7 @@ void MainUI::initMainScreenWidgets() {
     MediaManager::setSoundSettingQuery([] { return PlayerDataModel::_Instance().IsVoiceOPen(); });
     VibrationManager::setVibrationSettingQuery([] { return PlayerDataModel::_Instance().IsVibrationOpen(); });
     GameObject& self = gameObject();
-    if (mLabelSupplyBoxText) mLabelSupplyBoxText->setText(GameText::getText(mLabelSupplyBoxText->text()));
+    UIHelper::LabelTextReplace(mLabelSupplyBoxText);
     mBtnLevelText = textAt(mBtnShootLevel, "levelNum");
     mBtnRangeText = textAt(mBtnShootRange, "unlockText");
     mUI_TxtRangeEn = textAt(mBtnShootRange, "Range_TextEn");
@@ -295,13 +298,24 @@ void MainUI::OnClickShootLevel() {
         return;
     }
     if (pd.getMaxUnlock() >= GameConfigMnger::shootLevelLockLevel) {
-        // The level scene comes with the shooting level itself; until then the entry goes no further.
-        if (!engine::SceneManager::get().LoadSceneAdditive("Level", "Mesh/Prefab/Level"))
-            engine::Log::warn("MainUI: the level scene is not available");
+        enterShootLevel();
         GuideMnger::_Instance().hideGuideUI();
     } else {
         ToastMessage::showToast(format1("StartPage_shootLevel_tip", std::to_string(GameConfigMnger::shootLevelLockLevel)));
     }
+}
+
+bool MainUI::enterShootLevel() {
+    engine::SceneManager& scenes = engine::SceneManager::get();
+    if (scenes.IsSceneLoaded(kLevelScene)) return false;  // a second tap while the level comes up
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(engine::Paths::asset(std::string(kLevelScenePrefab) + ".json"), ec)) {
+        // A build without the shooting level: the entry stops here, said once.
+        if (!levelMissingTold_) engine::Log::info("MainUI: this build has no shooting level yet");
+        levelMissingTold_ = true;
+        return false;
+    }
+    return scenes.LoadSceneAdditive(kLevelScene, kLevelScenePrefab) != nullptr;
 }
 
 // ---- supply box ----
@@ -443,8 +457,8 @@ void MainUI::checkOffline(bool checkDelay) {
     if (!(pd.LastOfflineReward() > BigInteger(0))) return;
     pd.creditOfflineIncome();
     if (!pd.OfflineNeedPop() || pd.IsNew()) return;
-    // No video provider answers "loaded" on the desktop yet: the page waits its 2 s.
-    if (!checkDelay) {
+    // With a video ready the page can offer its double reward at once.
+    if (!checkDelay || platformAdHelper::isRewardVideoLoaded()) {
         __showOfflineRewardPage();
         return;
     }

@@ -462,7 +462,7 @@ BigInteger PlayerDataModel::getPreferenceNowPrice(int gunType, int timeNow) cons
 
 int PlayerDataModel::gemPriceFor(int foodType, int timeNow) {
     const int base = getFoodGemBasePrice(foodType);
-    if (timeNow <= 0) return base;
+    if (timeNow <= 0 || base <= 0) return base;
     const float v = std::pow(1.5f, static_cast<float>(timeNow)) * static_cast<float>(base);
     const float r = std::nearbyint(v);
     return r >= 2147483520.0f ? kMaxInt : static_cast<int>(r);

@@ -230,3 +230,5 @@ void platformAdHelper::onInterstitialClosed() {
 void platformAdHelper::flurryEvent(const std::string&, const std::map<std::string, std::string>*) {}
 void platformAdHelper::flurryStartTimeEvent(const std::string&, const std::map<std::string, std::string>*) {}
 void platformAdHelper::flurryEndTimeEvent(const std::string&, const std::map<std::string, std::string>*) {}
+
+void platformAdHelper::PKX_showRatingDialog() { engine::Log::info("[PlatformAd] store rating requested; no store on this platform"); }

@@ -63,7 +63,8 @@ public:
     static void PKX_highestLevel(int) {}
     static void PKX_highestScore(int) {}
     static void PKX_ReportRelive() {}
-    static void PKX_showRatingDialog() {}
+    // The desktop build has no store to rate in: the request is only logged.
+    static void PKX_showRatingDialog();
     static void initAd() {}
     static void tryReloadAd() {}
     static void LoadExpressRewardAd() {}

@@ -77,9 +77,11 @@ TEST_F(PlayerEconomyTest, GemPriceGrowsByHalfPerPurchaseRoundedHalfToEven) {
         int bought;
         int price;
     };
-    // Bases: gun 2 -> 10, gun 4 -> 15, gun 6 -> 20; gun 1 costs no gems.
+    // Bases: gun 2 -> 10, gun 4 -> 15, gun 6 -> 20; gun 1 costs no gems, however often it was
+    // bought (the growth overflows to infinity, and infinity times nothing is not a number).
     for (const Case c : {Case{2, 0, 10}, Case{2, 1, 15}, Case{2, 2, 22}, Case{4, 2, 34}, Case{6, 3, 68},
-                         Case{1, 5, 0}, Case{70, 0, 6100}, Case{70, 200, 2147483647}}) {
+                         Case{1, 5, 0}, Case{1, 1001, 0}, Case{70, 0, 6100}, Case{70, 200, 2147483647},
+                         Case{70, 10000, 2147483647}}) {
         EXPECT_EQ(record->getFoodGemPrice(c.gun, c.bought), c.price) << c.gun << "/" << c.bought;
     }
     EXPECT_EQ(PlayerDataModel::getFoodGemBasePrice(6), 20);

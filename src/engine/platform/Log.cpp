@@ -73,6 +73,12 @@ void Log::setConsoleLevel(LogLevel level) {
     s.logger->sinks().front()->set_level(toSpd(level));
 }
 
+void Log::silenceConsole() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.logger->sinks().front()->set_level(spdlog::level::off);
+}
+
 bool Log::enableFile(const std::string& dir) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

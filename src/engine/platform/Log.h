@@ -24,6 +24,8 @@ public:
     static void removeHook(int id);
 
     static void setConsoleLevel(LogLevel level);
+    // Nothing on the console at all (fuzzing, tools that print their own output); hooks still see every line.
+    static void silenceConsole();
     // Starts writing to <dir>/game.log, rotating at a few MiB. Returns false on failure.
     static bool enableFile(const std::string& dir);
 };

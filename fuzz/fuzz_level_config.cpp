@@ -1,0 +1,18 @@
+// Json/newLevelConfig as a content author may get it wrong: the game either refuses it
+// or builds levels from it without crashing; the validator reports and never crashes.
+#include "FuzzSupport.h"
+#include "LevelFiles.h"
+#include "config/ContentValidator.h"
+#include "config/NewShootDefines.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool started = (fuzzsupport::quietStart(), true);
+    static const fuzzsupport::LevelFiles files;
+    (void)started;
+    auto doc = engine::Json::parse(fuzzsupport::asText(data, size));
+    if (!doc) return 0;
+    NewShootDefines::reset();
+    if (doc->is_object()) NewShootDefines::initFromDocuments(*doc, files.boss);
+    ContentValidator().validate(*doc, files.boss, files.levels);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Pictures of the reward pop-ups: the energy cell.
+class RewardSprites {
+public:
+    static void registerAll();
+};

@@ -1,0 +1,203 @@
+// The main screen's doors to other places, played headless: a store gun taken for a
+// video, the shooting-level entry without a level, the rating request, the start log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Settings.h"
+#include "engine/ui/Text.h"
+#include "frame/LogCapture.h"
+#include "frame/UIBase.h"
+#include "frame/UIManager.h"
+#include "main/BagUI.h"
+#include "main/GridUI.h"
+#include "main/MainUI.h"
+#include "main/WeaponStoreUI.h"
+#include "player/PlayerDataModel.h"
+#include "services/DesktopAdsProvider.h"
+#include "support/GameHarness.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::BigInteger;
+using engine::GameObject;
+
+BagUI* board() {
+    GameObject* o = GameObject::FindGlobal("BagUI");
+    return o ? o->GetComponent<BagUI>() : nullptr;
+}
+std::vector<int> seats() {
+    std::vector<int> ids;
+    for (GridUI* g : board()->gridGroup) ids.push_back(g->getWeaponId());
+    return ids;
+}
+int count(const std::vector<int>& ids, int id) { return int(std::count(ids.begin(), ids.begin() + 12, id)); }
+
+// A player who has come back: guns up to `maxUnlock` unlocked, past the new-player stage.
+struct ReturningPlayer {
+    explicit ReturningPlayer(int maxUnlock, int doubleSeat = 1) {
+        engine::KeyValueStore store(dir.str());
+        store.setInt("maxUnlock", maxUnlock);
+        store.setInt("isNew", 0);
+        store.setInt("doubleSeat", doubleSeat);
+    }
+    testsupport::GameHarness::Options options() const {
+        testsupport::GameHarness::Options o;
+        o.dataDir = dir.str();
+        o.drawInterval = 120;  // these tests look at state, and at one picture
+        return o;
+    }
+    testsupport::TempDir dir{"returning"};
+};
+
+WeaponStoreUI* openStore(testsupport::GameHarness& h) {
+    if (!h.tap("WeaponStore") || !h.wait(1.0f)) return nullptr;
+    return dynamic_cast<WeaponStoreUI*>(UIManager::_Instance().cachedPage("WeaponStore"));
+}
+
+// The store row's visible free-gun button, as a tap target; empty when no row offers one.
+std::string freeGunButton() {
+    UIBase* page = UIManager::_Instance().cachedPage("WeaponStore");
+    GameObject* content = page ? page->gameObject().Find("Panel/List/Content") : nullptr;
+    if (!content) return "";
+    for (int i = 0; i < content->childCount(); ++i) {
+        GameObject* row = content->GetChild(i);
+        for (const char* name : {"FreeGunEn", "FreeGun"})
+            if (GameObject* b = row->Find(name); b && b->activeInHierarchy())
+                return "WeaponStore/Panel/List/Content/" + row->name() + "/" + name;
+    }
+    return "";
+}
+
+bool videoShowing() {
+    GameObject* o = GameObject::FindGlobal("AdPlaceholderVideo");
+    return o && o->activeInHierarchy();
+}
+
+TEST(MainScreenEntriesScenario, AStoreGunWatchedForLandsFreeAndAClosedVideoGivesNothing) {
+    ReturningPlayer player(3);
+    testsupport::GameHarness h(player.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel& pd = PlayerDataModel::_Instance();
+    ASSERT_FALSE(pd.IsNew());
+    WeaponStoreUI* store = openStore(h);
+    ASSERT_NE(store, nullptr) << h.error();
+    store->setFreeAdSet(2);
+    ASSERT_TRUE(h.wait(0.3f));
+    const std::string free = freeGunButton();
+    ASSERT_FALSE(free.empty()) << "the row of gun 2 offers it for a video";
+
+    const BigInteger money = pd.GetMoney();
+    const int gems = pd.GetGem();
+    const int freeTimes = pd.getFreeGunTimes();
+    ASSERT_EQ(count(seats(), 2), 0);
+    ASSERT_TRUE(h.tap(free)) << h.error();
+    ASSERT_TRUE(h.wait(1.0f));
+    ASSERT_TRUE(videoShowing()) << "the placeholder video plays first";
+    EXPECT_EQ(count(seats(), 2), 0) << "nothing before the video ends";
+    h.screenshot("free_gun_video");
+    ASSERT_TRUE(h.wait(4.5f));  // the placeholder's five seconds are over
+    EXPECT_FALSE(videoShowing());
+    EXPECT_EQ(count(seats(), 2), 1) << "the gun is on the board";
+    EXPECT_EQ(pd.getGunList()[1], 2) << "and stored, on the first free seat";
+    EXPECT_GE(pd.GetMoney(), money) << "not charged";
+    EXPECT_EQ(pd.GetGem(), gems);
+    EXPECT_EQ(pd.getFreeGunTimes(), freeTimes + 1);
+    EXPECT_FALSE(store->list()[1].hasFreeAd) << "the store took the offer down";
+    EXPECT_TRUE(freeGunButton().empty());
+
+    // Closed before the reward: no gun, the offer stays.
+    store->setFreeAdSet(2);
+    ASSERT_TRUE(h.wait(0.3f));
+    ASSERT_FALSE(freeGunButton().empty());
+    ASSERT_TRUE(h.tap(freeGunButton())) << h.error();
+    ASSERT_TRUE(h.wait(2.0f));
+    ASSERT_TRUE(videoShowing());
+    ASSERT_TRUE(h.tap("AdPlaceholderVideo/Close")) << h.error();
+    ASSERT_TRUE(h.wait(5.0f));
+    EXPECT_FALSE(videoShowing());
+    EXPECT_EQ(count(seats(), 2), 1) << "no second gun";
+    EXPECT_EQ(pd.getFreeGunTimes(), freeTimes + 1);
+    EXPECT_TRUE(store->list()[1].hasFreeAd);
+}
+
+TEST(MainScreenEntriesScenario, NoVideoToShowMeansAToastAndNoGun) {
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "1");
+    {
+        ReturningPlayer player(3);
+        testsupport::GameHarness h(player.options());
+        ASSERT_TRUE(h.started()) << h.error();
+        WeaponStoreUI* store = openStore(h);
+        ASSERT_NE(store, nullptr) << h.error();
+        store->setFreeAdSet(1);
+        ASSERT_TRUE(h.wait(0.3f));
+        const std::vector<int> before = seats();
+        LogCapture log;
+        ASSERT_TRUE(h.tap(freeGunButton())) << h.error();
+        ASSERT_TRUE(h.wait(6.0f));
+        EXPECT_FALSE(videoShowing());
+        EXPECT_EQ(seats(), before);
+        EXPECT_TRUE(log.contains("[PlatformAd] getRewardVideo"));
+        EXPECT_TRUE(store->list()[0].hasFreeAd) << "the offer stays";
+    }
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "");
+}
+
+TEST(MainScreenEntriesScenario, FillingTheDoubleSeatAtTheRatingLevelAsksForARating) {
+    for (int maxUnlock : {9, 10}) {
+        ReturningPlayer player(maxUnlock, 0);
+        testsupport::GameHarness h(player.options());
+        ASSERT_TRUE(h.started()) << h.error();
+        ASSERT_EQ(PlayerDataModel::_Instance().DoubleSeat(), 0);
+        LogCapture log;
+        ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
+        ASSERT_TRUE(h.wait(0.5f));
+        EXPECT_EQ(seats()[12], 1) << "the best gun moved to the double seat";
+        EXPECT_FALSE(UIManager::_Instance().isOpen("ShootRangePage")) << "an empty double seat only fills it";
+        EXPECT_EQ(log.contains("store rating requested"), maxUnlock == 10) << maxUnlock;
+    }
+}
+
+TEST(MainScreenEntriesScenario, TheLevelEntryWithoutALevelStopsQuietlyAndTheBoardStillPlays) {
+    ReturningPlayer player(1, 0);
+    testsupport::GameHarness h(player.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    LogCapture log;
+    // An empty double seat: the entry fills it and goes no further.
+    ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_EQ(seats()[12], 1);
+    EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
+    // Filled: the entry would load the level; this build has none, so it says so once.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
+        ASSERT_TRUE(h.wait(0.3f));
+    }
+    EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
+    int notes = 0;
+    for (const std::string& l : log.lines) notes += l.find("no shooting level") != std::string::npos;
+    EXPECT_EQ(notes, 1);
+    for (const std::string& l : log.lines) EXPECT_EQ(l.find("SceneManager"), std::string::npos) << l;
+    // Nothing is left over the board: buying still works.
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    EXPECT_EQ(seats()[0], 1);
+}
+
+TEST(MainScreenEntriesScenario, StartingTheGameLogsNoUnknownTextKey) {
+    LogCapture log;
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.wait(1.0f));
+    for (const std::string& l : log.lines) EXPECT_EQ(l.find("Invalid string index"), std::string::npos) << l;
+    ASSERT_NE(MainUI::instance(), nullptr);
+    ASSERT_NE(MainUI::instance()->mLabelSupplyBoxText, nullptr);
+    EXPECT_EQ(MainUI::instance()->mLabelSupplyBoxText->text(), "TAP!");
+}
+
+}  // namespace
