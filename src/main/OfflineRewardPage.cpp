@@ -9,11 +9,12 @@
 #include "frame/GameText.h"
 #include "frame/MediaManager.h"
 #include "frame/RES_SOUND_TYPE.h"
+#include "frame/ITEMType.h"
+#include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "frame/ZorvUtils.h"
-#include "main/RewardPopups.h"
 #include "player/PlayerDataModel.h"
-#include "services/platformAdHelper.h"
+#include "services/RewardVideo.h"
 
 ZORV_REGISTER_COMPONENT(OfflineRewardPage)
 
@@ -51,26 +52,21 @@ void OfflineRewardPage::onOpen() {
 
 void OfflineRewardPage::onClickGet() {
     UIManager::_Instance().CloseUI("OfflineRewardPage");
-    RewardPopups::showMoney(mAmount);
+    UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, mAmount);
     mAmount = engine::BigInteger(0);
 }
 
 void OfflineRewardPage::onClickDouble() {
-    ZorvUtils::StatCustomEvent_tryWatchVideo(kWatchPoint, false);
     std::weak_ptr<void> alive = weakHandle();
-    platformAdHelper::showRewardVideo(
-        [this, alive] {
-            if (alive.expired()) return;
-            ZorvUtils::StatCustomEvent_completeWatchVideo(kWatchPoint, false);
-            payDouble();
-        },
-        [](const std::string& error) { ZorvUtils::StatCustomEvent_errorWatchVideo(kWatchPoint, error); });
+    RewardVideo::watch(kWatchPoint, [this, alive] {
+        if (!alive.expired()) payDouble();
+    });
 }
 
 void OfflineRewardPage::payDouble() {
     PlayerDataModel::_Instance().UpdateMoney(mAmount);
     MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
-    RewardPopups::showMoney(mAmount * engine::BigInteger(2));
+    UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, mAmount * engine::BigInteger(2));
     mAmount = engine::BigInteger(0);
     UIManager::_Instance().CloseUI("OfflineRewardPage");
 }

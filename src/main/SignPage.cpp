@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "frame/MessageCenter.h"
 #include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/ITEMType.h"
+#include "frame/UIHelper.h"
 #include "main/Cell_sign.h"
-#include "main/RewardPopups.h"
 #include "player/PlayerDataModel.h"
+#include "services/RewardVideo.h"
 #include "services/ZorvStatistics.h"
-#include "services/platformAdHelper.h"
 
 ZORV_REGISTER_COMPONENT(SignPage)
 
@@ -83,7 +83,7 @@ void SignPage::doSign(bool isDouble) {
     const int base = mTodayCell->awardNum();
     mAgainAward = base;
     const int paid = isDouble ? base * 2 : base;
-    RewardPopups::showGems(paid);
+    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, engine::BigInteger(paid));
     const std::string gems = pd.DiamondChange(paid, "签到奖励");
     SendMsg("DiamondChange", std::string("diamond"), gems);
     pd.setSignToday();
@@ -94,15 +94,10 @@ void SignPage::doSign(bool isDouble) {
 void SignPage::onClickNormal() { doSign(false); }
 
 void SignPage::onClickDouble() {
-    ZorvUtils::StatCustomEvent_tryWatchVideo(kWatchPoint, false);
     std::weak_ptr<void> alive = weakHandle();
-    platformAdHelper::showRewardVideo(
-        [this, alive] {
-            if (alive.expired()) return;
-            ZorvUtils::StatCustomEvent_completeWatchVideo(kWatchPoint, false);
-            doSign(true);
-        },
-        [](const std::string& error) { ZorvUtils::StatCustomEvent_errorWatchVideo(kWatchPoint, error); });
+    RewardVideo::watch(kWatchPoint, [this, alive] {
+        if (!alive.expired()) doSign(true);
+    });
 }
 
 void SignPage::onClickClose() {
@@ -114,5 +109,5 @@ void SignPage::onGetItemPageClosed() {
     if (mAgainAward <= 0) return;
     const int award = mAgainAward;
     mAgainAward = 0;
-    RewardPopups::showAgainAward(award, "signAgain");
+    UIHelper::showAgainAward(award, "signAgain");
 }

@@ -117,6 +117,7 @@ TEST_F(SignPageTest, TheSeventhDayDoubledPaysSixHundredOffersThreeHundredAgainAn
     EXPECT_EQ(page->pendingAgainAward(), 300);
     MessageCenter::_Instance().SendMsg("UI_getItemPageClosed");
     EXPECT_EQ(page->pendingAgainAward(), 0) << "offered once";
+    EXPECT_TRUE(UIManager::_Instance().isOpen("AgainRewardPage"));
 
     UIManager::_Instance().CloseUI("SignPage");
     awayFor(kDay);

@@ -60,14 +60,17 @@ UIBase* openPage(const char* name) {
 
 // Closes the reward pop-up and the again-reward offer after a grant, as a player would.
 void dismissRewards(testsupport::GameHarness& h) {
+    EXPECT_TRUE(h.wait(0.6f));  // each page pops in first
     if (UIBase* p = openPage("GetItemPage")) {
         tapOn(h, p, "btnOk");
-        EXPECT_TRUE(h.wait(0.5f));
+        EXPECT_TRUE(h.wait(0.6f));
     }
     if (UIBase* p = openPage("AgainRewardPage")) {
         tapOn(h, p, "btnClose");
-        EXPECT_TRUE(h.wait(0.5f));
+        EXPECT_TRUE(h.wait(0.6f));
     }
+    EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("AgainRewardPage"));
 }
 
 // Away for the given game time; back, the offline page (if it comes) is collected.
@@ -214,6 +217,7 @@ TEST_F(SignOfflineScenario, ThreeHoursAwayShowTwoHoursOfIncomeAndTheVideoDoubles
     EXPECT_EQ(money.grants(), (std::vector<BigInteger>{capped, capped})) << "twice the amount in all";
     EXPECT_FALSE(UIManager::_Instance().isOpen("OfflineRewardPage"));
     EXPECT_EQ(PlayerStore::get().getString("moneyStr"), pd.GetMoney().toString());
+    EXPECT_TRUE(UIManager::_Instance().isOpen("GetItemPage")) << "the reward pop-up shows the doubled money";
 }
 
 TEST_F(SignOfflineScenario, CollectingWithoutTheVideoKeepsWhatTheMainScreenPaid) {
