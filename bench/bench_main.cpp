@@ -3,6 +3,7 @@
 // 720 x 1280), updates alone, and the peak memory after five minutes of play.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,6 +65,14 @@ struct BusyMain {
         MainUI::instance()->showSupplyBoxBtn();
         for (int i = 0; i < 90; ++i) app->frame();
         keepBusy(bag);
+        // ZORV_BENCH_SHOT=file.png: the busy screen a few frames on, to look at.
+        if (const char* shot = std::getenv("ZORV_BENCH_SHOT")) {
+            for (int i = 0; i < 30; ++i) {
+                keepBusy(bag);
+                app->frame();
+            }
+            app->renderer().savePng(shot);
+        }
     }
     ~BusyMain() {
         app->end();

@@ -6,9 +6,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
+#include "engine/scene3d/ParticleSystem.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITweens.h"
 #include "frame/GameText.h"
 #include "frame/MessageCenter.h"
 #include "frame/ToastMessage.h"
@@ -38,6 +41,9 @@ void FeaturesUI::Awake() {
     mPanelRecycleBubble = root.Find("Recycle/RecycleBubble");
     mImgDailyAlertBg = root.Find("GiftPackage/DailyAlert");
     labelDailyGiftNum = textAt(root, "GiftPackage/DailyAlert/Num");
+    imgRecycle = root.Find("Recycle/imgRecycle");
+    labelRecyle = textAt(root, "Recycle/imgRecycle/labelRecyle");
+    if (engine::GameObject* fx = root.Find("Accelerate/SpeedFx")) m_particle = fx->GetComponent<engine::ParticleSystem>();
     if (engine::GameObject* lb = root.Find("Leaderboard")) lb->SetActive(false);
     click("WeaponStore", &FeaturesUI::onStore);
     click("Accelerate", &FeaturesUI::onAccelerate);
@@ -49,6 +55,7 @@ void FeaturesUI::Awake() {
     mc.AddListener("UI_show_recycleTip", MsgHandler(this, &FeaturesUI::onShowRecycleTip));
     mc.AddListener("UI_hide_recycleTip", MsgHandler(this, &FeaturesUI::onHideRecycleTip));
     mc.AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &FeaturesUI::onFreeGunTaken));
+    mc.AddListener("SellGunMoneyAction", MsgHandler(this, &FeaturesUI::onSellGunMoney));
     showSpeedUpButtonText();
 }
 
@@ -59,7 +66,15 @@ void FeaturesUI::click(const char* name, void (FeaturesUI::*fn)()) {
 }
 
 void FeaturesUI::Start() {
+    // The ratio labels sit beside the double seat, outside the bar's grid.
+    if (engine::GameObject* screen = gameObject().parent()) {
+        if (!mLabelSpeedRatio) mLabelSpeedRatio = textAt(*screen, "RatioPanel/SpeedRatio");
+        if (!mLabelIncomeRatio) mLabelIncomeRatio = textAt(*screen, "RatioPanel/IncomeRatio");
+    }
+    if (mLabelSpeedRatio) mLabelSpeedRatio->setText(ratioText("SpeedUpPage_title", 100));
+    if (mLabelIncomeRatio) mLabelIncomeRatio->setText(ratioText("earnings", 100));
     if (m_imgFreeGunEn) m_imgFreeGunEn->SetActive(false);
+    showSpeedEffect(false);
     if (mPanelRecycleBubble) mPanelRecycleBubble->SetActive(false);
     onDailyNumberChange(nullptr);
     startAdGunSetter();
@@ -69,6 +84,7 @@ void FeaturesUI::Start() {
 void FeaturesUI::OnDestroy() {
     engine::Scheduler::main().cancelAll(this);
     mSequenceFree.Kill();
+    mSequenceRecycle.Kill();
 }
 
 void FeaturesUI::showSpeedUpButtonText() {
@@ -79,6 +95,22 @@ std::string FeaturesUI::countdownText(int s) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
     return buf;
+}
+
+std::string FeaturesUI::ratioText(const std::string& titleKey, int percent) {
+    std::string t = GameText::getText(titleKey) + " x" + std::to_string(percent) + "%";
+    return t;
+}
+
+void FeaturesUI::showSpeedEffect(bool on) {
+    if (!m_particle) return;
+    if (on) {
+        m_particle->gameObject().SetActive(true);
+        m_particle->Play();
+    } else {
+        m_particle->Stop(true);
+        m_particle->gameObject().SetActive(false);
+    }
 }
 
 void FeaturesUI::onSpeedUp(const KeyAndValue* kv) { startSpeedUp(kv ? kv->getOr<int>(5) : 5); }
@@ -94,9 +126,11 @@ void FeaturesUI::startSpeedUp(int ratio) {
     sched.cancel(tick_);
     SpeedUpTick();
     tick_ = sched.repeat(1.0f, [this] { SpeedUpTick(); }, 1.0f, this);
+    if (mLabelSpeedRatio) mLabelSpeedRatio->setText(ratioText("SpeedUpPage_title", ratio * 100));
     MessageCenter::_Instance().SendMsg("Force_restartEarnMoney");
     KeyAndValue kv(std::string("diamond"), player.MoneySpeed());
     MessageCenter::_Instance().SendMsg("IncomeSpeedChange", kv);
+    showSpeedEffect(true);
 }
 
 void FeaturesUI::SpeedUpTick() {
@@ -116,6 +150,8 @@ void FeaturesUI::stopSpeedUp() {
     showSpeedUpButtonText();
     KeyAndValue kv(std::string("diamond"), player.MoneySpeed());
     MessageCenter::_Instance().SendMsg("IncomeSpeedChange", kv);
+    if (mLabelSpeedRatio) mLabelSpeedRatio->setText(ratioText("SpeedUpPage_title", 100));
+    showSpeedEffect(false);
 }
 
 void FeaturesUI::startAdGunSetter() {
@@ -204,4 +240,33 @@ void FeaturesUI::onShowRecycleTip(const KeyAndValue*) {
 
 void FeaturesUI::onHideRecycleTip(const KeyAndValue*) {
     if (mPanelRecycleBubble) mPanelRecycleBubble->SetActive(false);
+}
+
+void FeaturesUI::onSellGunMoney(const KeyAndValue* kv) {
+    const engine::BigInteger* money = kv ? kv->get<engine::BigInteger>() : nullptr;
+    if (money) showRecycleGain(*money);
+}
+
+void FeaturesUI::showRecycleGain(const engine::BigInteger& money) {
+    if (!imgRecycle) return;
+    mSequenceRecycle.Kill();
+    engine::Transform& t = imgRecycle->transform();
+    engine::DOKill(&t);
+    imgRecycle->SetActive(true);
+    if (labelRecyle) labelRecyle->setText("+" + ZorvUtils::getPriceString(money));
+    auto* group = imgRecycle->GetComponent<engine::CanvasGroup>();
+    if (group) {
+        engine::DOKill(group);
+        group->setAlpha(1.0f);
+    }
+    t.setLocalScale(0.1f);
+    glm::vec3 p = t.localPosition();
+    t.setLocalPosition({p.x, 40.0f, p.z});
+    mSequenceRecycle = engine::Sequence::Create();
+    mSequenceRecycle.Append(engine::DOLocalMoveY(t, 50.0f, 0.2f).SetEase(engine::Ease::InSine))
+        .Join(engine::DOScale(t, 1.0f, 0.2f).SetEase(engine::Ease::OutQuad));
+    if (group) mSequenceRecycle.Append(engine::DOFade(*group, 0.0f, 0.8f).SetEase(engine::Ease::InQuad));
+    mSequenceRecycle.Join(engine::DOLocalMoveY(t, 130.0f, 0.8f).SetEase(engine::Ease::InQuad))
+        .AppendCallback([this] { imgRecycle->SetActive(false); })
+        .SetOwner(lifetime());
 }

@@ -1,11 +1,14 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/BigInteger.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Sequence.h"
 
 class KeyAndValue;
 namespace engine {
+class CanvasGroup;
 class GameObject;
+class ParticleSystem;
 class Text;
 }  // namespace engine
 
@@ -33,16 +36,26 @@ public:
     void UI_shakeFreeImg();
     void UI_stopShakeFreeImg();
     static std::string countdownText(int secondsLeft);
+    // "{0} x{1}%" with the localised title and the percentage.
+    static std::string ratioText(const std::string& titleKey, int percent);
+    // The "+money" pop-up over the recycle button; a new sale restarts it.
+    void showRecycleGain(const engine::BigInteger& money);
 
     int mSpeedUpLeftS = 0;
     int m_adsFreeIndex = -1;
     engine::Sequence mSequenceFree;
+    engine::Sequence mSequenceRecycle;
 
     engine::Text* mUI_labelSpeedUpBtn = nullptr;
     engine::GameObject* m_imgFreeGunEn = nullptr;
     engine::GameObject* mPanelRecycleBubble = nullptr;
     engine::GameObject* mImgDailyAlertBg = nullptr;
     engine::Text* labelDailyGiftNum = nullptr;
+    engine::Text* mLabelSpeedRatio = nullptr;
+    engine::Text* mLabelIncomeRatio = nullptr;
+    engine::GameObject* imgRecycle = nullptr;
+    engine::Text* labelRecyle = nullptr;
+    engine::ParticleSystem* m_particle = nullptr;
 
 private:
     void onSpeedUp(const KeyAndValue* kv);
@@ -50,6 +63,8 @@ private:
     void onShowRecycleTip(const KeyAndValue* kv);
     void onHideRecycleTip(const KeyAndValue* kv);
     void onFreeGunTaken(const KeyAndValue* kv);
+    void onSellGunMoney(const KeyAndValue* kv);
+    void showSpeedEffect(bool on);
     void click(const char* name, void (FeaturesUI::*fn)());
     void onStore();
     void onAccelerate();

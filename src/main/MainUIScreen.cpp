@@ -341,6 +341,11 @@ void MainUI::startAskSupplyBox(bool quick) {
         quick = true;
     }
     if (supplyTask_.valid()) engine::Scheduler::main().cancel(supplyTask_);
+    // A plane called off during its warning takes its banner with it.
+    if (mSupplyWarn) {
+        if (auto* rt = mSupplyWarn->rectTransform()) engine::DOKill(rt);
+        mSupplyWarn->SetActive(false);
+    }
     const float wait = float(quick ? GameConfigMnger::supplyBoxQuickShowInterval : GameConfigMnger::supplyBoxShowInterval);
     supplyTask_ = engine::Scheduler::main().delay(wait, [this] {
         supplyTask_ = {};

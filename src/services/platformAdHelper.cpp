@@ -95,7 +95,9 @@ void platformAdHelper::onRewardedEvent(const engine::AdEvent& e) {
             engine::Log::info(std::string("[PlatformAd] rewarded video availability: ") + (available ? "true" : "false") +
                               (e.error.empty() ? "" : " (" + e.error + ")"));
             m_rewardVideoLoaded = available;
-            if (!available) reloadLater(e.format);
+            // The network's load result is the platform side's word that a video is ready.
+            if (available) onRewardVideoLoaded();
+            else reloadLater(e.format);
             break;
         }
         case K::Shown:
@@ -231,4 +233,6 @@ void platformAdHelper::flurryEvent(const std::string&, const std::map<std::strin
 void platformAdHelper::flurryStartTimeEvent(const std::string&, const std::map<std::string, std::string>*) {}
 void platformAdHelper::flurryEndTimeEvent(const std::string&, const std::map<std::string, std::string>*) {}
 
-void platformAdHelper::PKX_showRatingDialog() { engine::Log::info("[PlatformAd] store rating requested; no store on this platform"); }
+void platformAdHelper::PKX_showRatingDialog() {
+    engine::Log::info("[PlatformAd] store rating requested; no store on this platform");
+}

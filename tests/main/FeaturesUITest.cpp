@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/scene3d/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "frame/GameText.h"
 #include "frame/MessageCenter.h"
@@ -99,4 +102,65 @@ TEST(FeaturesUITest, TheFreeBadgeShakesUntilTheGunIsTakenAndTheRecycleHintPops) 
     EXPECT_NEAR(s.bar->mPanelRecycleBubble->transform().localScale().x, 1.0f, 0.01f);
     MessageCenter::_Instance().SendMsg("UI_hide_recycleTip");
     EXPECT_FALSE(s.bar->mPanelRecycleBubble->activeSelf());
+}
+
+TEST(FeaturesUITest, SpeedUpShowsItsRatioAndEffectUntilItEnds) {
+    BarScene s;
+    ASSERT_NE(s.bar, nullptr);
+    ASSERT_NE(s.bar->mLabelSpeedRatio, nullptr);
+    ASSERT_NE(s.bar->mLabelIncomeRatio, nullptr);
+    ASSERT_NE(s.bar->m_particle, nullptr);
+    const std::string speed = GameText::getText("SpeedUpPage_title");
+    EXPECT_EQ(s.bar->mLabelSpeedRatio->text(), speed + " x100%");
+    EXPECT_EQ(s.bar->mLabelIncomeRatio->text(), GameText::getText("earnings") + " x100%");
+    EXPECT_FALSE(s.bar->m_particle->gameObject().activeInHierarchy());
+    s.bar->startSpeedUp(5);
+    EXPECT_EQ(s.bar->mLabelSpeedRatio->text(), speed + " x500%");
+    s.run(0.5f);
+    EXPECT_TRUE(s.bar->m_particle->gameObject().activeInHierarchy());
+    EXPECT_TRUE(s.bar->m_particle->isPlaying());
+    s.run(200.0f);
+    EXPECT_EQ(s.bar->mSpeedUpLeftS, 0);
+    EXPECT_EQ(s.bar->mLabelSpeedRatio->text(), speed + " x100%");
+    EXPECT_FALSE(s.bar->m_particle->gameObject().activeInHierarchy());
+}
+
+TEST(FeaturesUITest, RecycleGainPopsUpRisesFadesAndRestartsOnASecondSale) {
+    BarScene s;
+    ASSERT_NE(s.bar, nullptr);
+    ASSERT_NE(s.bar->imgRecycle, nullptr);
+    ASSERT_NE(s.bar->labelRecyle, nullptr);
+    engine::GameObject* pop = s.bar->imgRecycle;
+    auto* group = pop->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(pop->activeSelf());
+    auto sell = [](const char* amount) {
+        MessageCenter::_Instance().SendMsg("SellGunMoneyAction",
+                                           KeyAndValue(std::string("sellGun"), engine::BigInteger(amount)));
+    };
+    sell("1500");
+    EXPECT_TRUE(pop->activeSelf());
+    EXPECT_EQ(s.bar->labelRecyle->text(), "+1.5k");
+    EXPECT_NEAR(pop->transform().localScale().x, 0.1f, 0.01f);
+    EXPECT_NEAR(pop->transform().localPosition().y, 40.0f, 0.01f);
+    s.run(0.2f);
+    EXPECT_NEAR(pop->transform().localScale().x, 1.0f, 0.01f);
+    EXPECT_NEAR(pop->transform().localPosition().y, 50.0f, 0.5f);
+    EXPECT_NEAR(group->alpha(), 1.0f, 0.01f);
+    s.run(0.5f);
+    const float midY = pop->transform().localPosition().y;
+    EXPECT_GT(midY, 50.0f);
+    EXPECT_LT(midY, 130.0f);
+    EXPECT_LT(group->alpha(), 1.0f);
+    // A second sale mid-way starts over from the bottom at full opacity.
+    sell("20");
+    EXPECT_EQ(s.bar->labelRecyle->text(), "+20");
+    EXPECT_NEAR(pop->transform().localPosition().y, 40.0f, 0.01f);
+    EXPECT_NEAR(pop->transform().localScale().x, 0.1f, 0.01f);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    s.run(0.7f);
+    EXPECT_TRUE(pop->activeSelf()) << "the first sale's end must not cut the second short";
+    s.run(0.4f);
+    EXPECT_FALSE(pop->activeSelf());
+    EXPECT_NEAR(pop->transform().localPosition().y, 130.0f, 0.5f);
 }

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ZorvGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 #include "frame/LogCapture.h"
+#include "frame/GameText.h"
+#include "frame/MessageCenter.h"
+#include "frame/ToastMessage.h"
 #include "frame/UIBase.h"
 #include "frame/UIManager.h"
 #include "main/BagUI.h"
@@ -73,6 +79,17 @@ std::string freeGunButton() {
                 return "WeaponStore/Panel/List/Content/" + row->name() + "/" + name;
     }
     return "";
+}
+
+// Whether a toast with this text is on screen.
+bool toastShowing(testsupport::GameHarness& h, const std::string& text) {
+    bool found = false;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (auto* t = o.GetComponent<ToastMessage>(); t && t->txtChat && t->txtChat->text() == text) found = true;
+        for (int i = 0; i < o.childCount(); ++i) walk(*o.GetChild(i));
+    };
+    if (GameObject* root = h.gameAs<ZorvGame>()->mainRoot()) walk(*root);
+    return found;
 }
 
 bool videoShowing() {
@@ -140,6 +157,8 @@ TEST(MainScreenEntriesScenario, NoVideoToShowMeansAToastAndNoGun) {
         const std::vector<int> before = seats();
         LogCapture log;
         ASSERT_TRUE(h.tap(freeGunButton())) << h.error();
+        ASSERT_TRUE(h.wait(0.3f));
+        EXPECT_TRUE(toastShowing(h, GameText::getText("txt_today_no_ad")));
         ASSERT_TRUE(h.wait(6.0f));
         EXPECT_FALSE(videoShowing());
         EXPECT_EQ(seats(), before);
@@ -198,6 +217,61 @@ TEST(MainScreenEntriesScenario, StartingTheGameLogsNoUnknownTextKey) {
     ASSERT_NE(MainUI::instance(), nullptr);
     ASSERT_NE(MainUI::instance()->mLabelSupplyBoxText, nullptr);
     EXPECT_EQ(MainUI::instance()->mLabelSupplyBoxText->text(), "TAP!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScreenEntriesScenario, TheOfflinePageWaitsForAVideoAtMostTwoSeconds) {
+    struct Case {
+        bool videoReady;
+        bool shownAtOnce;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, c.videoReady ? "" : "1");
+        {
+            ReturningPlayer player(3);
+            testsupport::GameHarness h(player.options());
+            ASSERT_TRUE(h.started()) << h.error();
+            ASSERT_TRUE(h.wait(1.0f));
+            PlayerDataModel& pd = PlayerDataModel::_Instance();
+            MainUI* page = MainUI::instance();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(h.run("background\nclock +1000\nforeground")) << h.error();
+            ASSERT_GT(pd.LastOfflineReward(), BigInteger(0));
+            EXPECT_EQ(page->m_canPopOffline, !c.shownAtOnce) << c.videoReady;
+            EXPECT_EQ(pd.OfflineNeedPop(), !c.shownAtOnce) << c.videoReady;
+            ASSERT_TRUE(h.wait(2.1f));
+            EXPECT_FALSE(page->m_canPopOffline);
+            EXPECT_FALSE(pd.OfflineNeedPop()) << "shown by now";
+        }
+        engine::Clock::setCurrent(nullptr);
+    }
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "");
+}
+
+TEST(MainScreenEntriesScenario, ANewGunDuringThePlaneWarningCallsThePlaneOffWithItsBanner) {
+    testsupport::GameHarness::Options o;
+    o.drawInterval = 600;  // half a minute of game time, no picture needed
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel::_Instance().UnlockNewFood(7);
+    MainUI* page = MainUI::instance();
+    ASSERT_NE(page, nullptr);
+    page->startAskSupplyBox(true);
+    ASSERT_TRUE(h.wait(11.0f));
+    ASSERT_TRUE(page->mSupplyWarn->activeSelf()) << "the plane is announced";
+    PlayerDataModel::_Instance().UnlockNewFood(8);
+    MessageCenter::_Instance().SendMsg("UI_checkSupplyBoxOpen");
+    ASSERT_TRUE(h.wait(0.1f));
+    EXPECT_FALSE(page->mSupplyWarn->activeSelf());
+    ASSERT_TRUE(h.wait(3.0f));
+    EXPECT_FALSE(page->mSupplyBoxBtn->activeSelf()) << "no box from the called-off plane";
+    ASSERT_TRUE(h.wait(7.5f));
+    EXPECT_TRUE(page->mSupplyWarn->activeSelf()) << "the quick wait brings the next plane";
+    ASSERT_TRUE(h.wait(2.5f));
+    EXPECT_TRUE(page->mSupplyBoxBtn->activeSelf());
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/AnalyticsProvider.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
 #include "frame/KeyAndValue.h"
+#include "frame/MaskManager.h"
 #include "frame/MessageCenter.h"
 #include "frame/UIHelper.h"
 #include "frame/UIManager.h"
@@ -24,6 +26,7 @@
 #include "player/PlayerDataModel.h"
 #include "services/DesktopAdsProvider.h"
 #include "services/ZorvStatistics.h"
+#include "frame/LogCapture.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -101,6 +104,9 @@ TEST_F(RewardPages, SingleRewardShowsTheAmountWithItsIconAndEitherButtonClosesIt
         EXPECT_EQ(shown("GetItemPage/Panel/SingleGroup/MoneyIcon"), !gem);
         EXPECT_EQ(text("GetItemPage/Panel/SingleGroup/Num"), c.shownText);
         EXPECT_EQ(inbox.got, std::vector<std::string>{c.burst});
+        GameObject* mask = MaskManager::_Instance().maskOf("GetItemPage");
+        ASSERT_NE(mask, nullptr);
+        EXPECT_TRUE(mask->activeSelf());
         if (c.num == BigInteger(1234567)) h.screenshot("reward_get_item_money");
         if (gem) h.screenshot("reward_get_item_gems");
 
@@ -109,6 +115,7 @@ TEST_F(RewardPages, SingleRewardShowsTheAmountWithItsIconAndEitherButtonClosesIt
         EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
         EXPECT_FALSE(shown("GetItemPage"));
         EXPECT_EQ(inbox.count("UI_getItemPageClosed"), 1);
+        EXPECT_FALSE(mask->activeSelf()) << "the mask fades out with the page";
         // The pop-up only shows what the caller paid (money keeps ticking from the board).
         EXPECT_EQ(player().GetGem(), gemsBefore);
     }
@@ -281,6 +288,31 @@ TEST_F(EnergyPage, CloseOrAClosedVideoGivesNoEnergy) {
     EXPECT_EQ(player().Energy(), 1);
     EXPECT_FALSE(UIManager::_Instance().isOpen("EnergyGetPage"));
     EXPECT_EQ(inbox.got, std::vector<std::string>{"UI_level_removeMask"});
+}
+
+TEST(EnergyPageNoVideo, NoVideoToShowMeansAToastTheErrorReportedAndNoEnergy) {
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "1");
+    {
+        testsupport::GameHarness h;
+        ASSERT_TRUE(h.started()) << h.error();
+        player().setIsNew(0);
+        player().setEnergy(1);
+        auto events = std::make_shared<VideoEvents>();
+        ZorvStatistics::setProvider(events);
+        ASSERT_NE(UIManager::_Instance().OpenUIWithoutMask("EnergyGetPage", find("PopUI")), nullptr);
+        ASSERT_TRUE(h.wait(0.6f));
+        LogCapture log;
+        ASSERT_TRUE(h.tap("EnergyGetPage/Panel/btnOk")) << h.error();
+        ASSERT_TRUE(h.wait(0.5f));
+        EXPECT_EQ(find("AdPlaceholderVideo"), nullptr);
+        EXPECT_TRUE(log.contains("[PlatformAd] getRewardVideo"));
+        EXPECT_EQ(player().Energy(), 1);
+        EXPECT_TRUE(UIManager::_Instance().isOpen("EnergyGetPage"));
+        ASSERT_EQ(events->lines.size(), 2u);
+        EXPECT_NE(events->lines[1].find("errorNoAd"), std::string::npos) << events->lines[1];
+        ZorvStatistics::setProvider(nullptr);
+    }
+    engine::Settings::global().set(DesktopAdsProvider::kNoFillSetting, "");
 }
 
 }  // namespace

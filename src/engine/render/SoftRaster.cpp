@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -13,6 +17,31 @@ inline uint32_t div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
 inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
+// Source-over under a partly transparent destination: weigh its colour by its alpha.
+[[gnu::noinline]] void blendUnderClear(uint32_t& d, uint32_t s, uint32_t a) {
+    const uint32_t r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+    const uint32_t ia = 255 - a;
+    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    const uint32_t oa = a + div255(da * ia);
+    if (oa == 0) return;
+    const uint32_t w = div255(da * ia);
+    d = pack(oa, (r * a + dr * w) / oa, (g * a + dg * w) / oa, (b * a + db * w) / oa);
+}
+
+// Source-over of the colour in s (its alpha byte ignored) with alpha a, 1..254. On an
+// opaque destination red and blue are mixed in one multiply, each rounded as on its own.
+inline void blendOver(uint32_t& d, uint32_t s, uint32_t a) {
+    if ((d >> 24) != 255) {
+        blendUnderClear(d, s, a);
+        return;
+    }
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0xff00ffu) * a + (d & 0xff00ffu) * ia;
+    rb = ((rb + 0x10001u + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    const uint32_t g = div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * ia);
+    d = 0xff000000u | rb | (g << 8);
+}
+
 // Source-over of a straight-alpha colour (r, g, b) with alpha a (0..255) onto a pixel.
 inline void blendPixel(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (a == 0) return;
@@ -20,17 +49,129 @@ inline void blendPixel(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t
         d = pack(255, r, g, b);
         return;
     }
-    uint32_t ia = 255 - a;
-    uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    uint32_t oa = a + div255(da * ia);
-    if (da == 255) {
-        d = pack(255, div255(r * a + dr * ia), div255(g * a + dg * ia), div255(b * a + db * ia));
+    blendOver(d, pack(0, r, g, b), a);
+}
+
+// A pixel of straight colour s (alpha in its top byte, already tinted) over d.
+inline void overPixel(uint32_t& d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) d = s;
+    else if (a != 0) blendOver(d, s, a);
+}
+
+// A source pixel multiplied by a tint (channels 0..255, the alpha in the top byte).
+inline uint32_t tintPixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    return pack(div255((s >> 24) * ta), div255(((s >> 16) & 255) * tr), div255(((s >> 8) & 255) * tg),
+                div255((s & 255) * tb));
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes (b, g, r, a per pixel), with the same rounding as the
+// scalar code, so both give identical pixels. The canvas is opaque; groups with a see-through
+// destination pixel go through the scalar path.
+inline __m128i div255x8(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+inline bool opaque4(__m128i d) {
+    __m128i full = _mm_or_si128(d, _mm_set1_epi32(0x00ffffff));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(full, _mm_set1_epi32(-1))) == 0xffff;
+}
+inline int alphaMask4(__m128i s, uint32_t value) {
+    __m128i a = _mm_and_si128(s, _mm_set1_epi32(int(0xff000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(int(value << 24))));
+}
+inline __m128i over2(__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return div255x8(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, ia)));
+}
+// Four straight-alpha pixels over four opaque ones.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo = over2(_mm_unpacklo_epi8(s, z), _mm_unpacklo_epi8(d, z));
+    __m128i hi = over2(_mm_unpackhi_epi8(s, z), _mm_unpackhi_epi8(d, z));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xff000000u)));
+}
+inline __m128i tint4(__m128i s, __m128i t16) {
+    const __m128i z = _mm_setzero_si128();
+    __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), t16));
+    __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), t16));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// One colour over a run of pixels; the colour's products are worked out once.
+void blendSpan(uint32_t* row, int x0, int x1, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    if (x0 >= x1 || a == 0) return;
+    if (a == 255) {
+        std::fill(row + x0, row + x1, pack(255, r, g, b));
         return;
     }
-    if (oa == 0) return;
-    // Under a partly transparent destination weigh its colour by its alpha.
-    uint32_t w = div255(da * ia);
-    d = pack(oa, (r * a + dr * w) / oa, (g * a + dg * w) / oa, (b * a + db * w) / oa);
+    const uint32_t ia = 255 - a, c = pack(0, r, g, b);
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128i ca = _mm_set_epi16(0, short(r * a), short(g * a), short(b * a), 0, short(r * a), short(g * a),
+                                     short(b * a));
+    const __m128i ia16 = _mm_set1_epi16(short(ia)), z = _mm_setzero_si128();
+    for (; x + 4 <= x1; x += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (!opaque4(d)) {
+            for (int k = 0; k < 4; ++k) blendOver(row[x + k], c, a);
+            continue;
+        }
+        __m128i lo = div255x8(_mm_add_epi16(ca, _mm_mullo_epi16(_mm_unpacklo_epi8(d, z), ia16)));
+        __m128i hi = div255x8(_mm_add_epi16(ca, _mm_mullo_epi16(_mm_unpackhi_epi8(d, z), ia16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xff000000u))));
+    }
+#endif
+    for (; x < x1; ++x) blendOver(row[x], c, a);
+}
+
+// One row of a blit: src is indexed by cols, or read in order when cols is null; the tint
+// (when Tinted) multiplies each source pixel first. Returns whether every pixel came out
+// opaque, so that a repeat of the same source row can be copied instead.
+template <bool Identity, bool Tinted>
+bool blitRow(uint32_t* row, const uint32_t* src, const int* cols, int n, uint32_t tr, uint32_t tg, uint32_t tb,
+             uint32_t ta) {
+    uint32_t all = 0xffffffffu;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i t16 = _mm_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg),
+                                      short(tb));
+    __m128i all4 = _mm_set1_epi32(-1);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = Identity ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))
+                             : _mm_set_epi32(int(src[cols[i + 3]]), int(src[cols[i + 2]]), int(src[cols[i + 1]]),
+                                             int(src[cols[i]]));
+        if (Tinted) s = tint4(s, t16);
+        all4 = _mm_and_si128(all4, s);
+        if (alphaMask4(s, 0) == 0xffff) continue;  // nothing to see
+        uint32_t* d = row + i;
+        if (alphaMask4(s, 255) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+            continue;
+        }
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        if (opaque4(dv)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), over4(s, dv));
+            continue;
+        }
+        alignas(16) uint32_t px[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(px), s);
+        for (int k = 0; k < 4; ++k) overPixel(d[k], px[k]);
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+    all &= lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; i < n; ++i) {
+        uint32_t s = Identity ? src[i] : src[cols[i]];
+        if (Tinted) s = tintPixel(s, tr, tg, tb, ta);
+        all &= s;
+        overPixel(row[i], s);
+    }
+    return (all >> 24) == 255;
 }
 }  // namespace
 
@@ -55,12 +196,7 @@ void SoftRaster::fillRect(const RectF& rf, Color c) {
     IRect r = clipped(round(rf));
     if (r.empty() || c.a8() == 0) return;
     const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
-    for (int y = r.y0; y < r.y1; ++y) {
-        uint32_t* row = t_.pixels + size_t(y) * t_.stride;
-        if (a == 255) std::fill(row + r.x0, row + r.x1, pack(255, cr, cg, cb));
-        else
-            for (int x = r.x0; x < r.x1; ++x) blendPixel(row[x], cr, cg, cb, a);
-    }
+    for (int y = r.y0; y < r.y1; ++y) blendSpan(t_.pixels + size_t(y) * t_.stride, r.x0, r.x1, cr, cg, cb, a);
 }
 
 void SoftRaster::fillGradient(const RectF& rf, Color top, Color bottom) {
@@ -72,11 +208,7 @@ void SoftRaster::fillGradient(const RectF& rf, Color top, Color bottom) {
         float t = float(y - full.y0) / h;
         Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
                 top.a + (bottom.a - top.a) * t};
-        uint32_t* row = t_.pixels + size_t(y) * t_.stride;
-        const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
-        if (a == 255) std::fill(row + r.x0, row + r.x1, pack(255, cr, cg, cb));
-        else
-            for (int x = r.x0; x < r.x1; ++x) blendPixel(row[x], cr, cg, cb, a);
+        blendSpan(t_.pixels + size_t(y) * t_.stride, r.x0, r.x1, c.r8(), c.g8(), c.b8(), c.a8());
     }
 }
 
@@ -107,13 +239,7 @@ void SoftRaster::fillRoundedRect(const RectF& rf, float radius, Color c) {
     if (r.empty() || c.a8() == 0) return;
     const uint8_t* mask = cornerMask(rad);
     const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
-    const uint32_t solid = pack(255, cr, cg, cb);
-    auto span = [&](uint32_t* row, int x0, int x1) {
-        if (x0 >= x1) return;
-        if (a == 255) std::fill(row + x0, row + x1, solid);
-        else
-            for (int x = x0; x < x1; ++x) blendPixel(row[x], cr, cg, cb, a);
-    };
+    auto span = [&](uint32_t* row, int x0, int x1) { blendSpan(row, x0, x1, cr, cg, cb, a); };
     const int innerX0 = std::max(r.x0, full.x0 + rad), innerX1 = std::min(r.x1, full.x1 - rad);
     for (int y = r.y0; y < r.y1; ++y) {
         uint32_t* row = t_.pixels + size_t(y) * t_.stride;
@@ -149,29 +275,44 @@ void SoftRaster::blit(const Picture& src, const IRect& part, RectF dst, Color ti
     const int dw = full.x1 - full.x0, dh = full.y1 - full.y0;
     if (r.empty() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || tint.a8() == 0) return;
     const uint32_t tr = tint.r8(), tg = tint.g8(), tb = tint.b8(), ta = tint.a8();
-    const bool plain = tr == 255 && tg == 255 && tb == 255;
+    const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+    const int n = r.x1 - r.x0;
+    // Nearest source column per canvas column, worked out once per draw rather than per pixel.
+    const bool identity = dw == sw && !mirrorX;
+    if (!identity) {
+        cols_.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            int sx = (r.x0 + i - full.x0) * sw / dw;
+            if (mirrorX) sx = sw - 1 - sx;
+            cols_[size_t(i)] = part.x0 + sx;
+        }
+    }
+    const int* cols = identity ? nullptr : cols_.data();
     const uint32_t* sp = src.pixels().data();
     const int sstride = src.width();
+    int prevSy = -1;
+    bool prevOpaque = false;
+    const uint32_t* prevRow = nullptr;
     for (int y = r.y0; y < r.y1; ++y) {
         int sy = (y - full.y0) * sh / dh;
         if (mirrorY) sy = sh - 1 - sy;
-        const uint32_t* srow = sp + size_t(part.y0 + sy) * sstride + part.x0;
-        uint32_t* row = t_.pixels + size_t(y) * t_.stride;
-        for (int x = r.x0; x < r.x1; ++x) {
-            int sx = dw == sw ? x - full.x0 : (x - full.x0) * sw / dw;
-            if (mirrorX) sx = sw - 1 - sx;
-            uint32_t s = srow[sx];
-            uint32_t a = s >> 24;
-            if (a == 0) continue;
-            if (ta != 255) a = div255(a * ta);
-            uint32_t cr = (s >> 16) & 255, cg = (s >> 8) & 255, cb = s & 255;
-            if (!plain) {
-                cr = div255(cr * tr);
-                cg = div255(cg * tg);
-                cb = div255(cb * tb);
-            }
-            blendPixel(row[x], cr, cg, cb, a);
+        uint32_t* row = t_.pixels + size_t(y) * t_.stride + r.x0;
+        if (sy == prevSy && prevOpaque) {
+            // Enlarged pictures repeat a source row; an opaque one comes out the same again.
+            std::memcpy(row, prevRow, size_t(n) * sizeof(uint32_t));
+            continue;
         }
+        const uint32_t* srow = sp + size_t(part.y0 + sy) * sstride + (identity ? part.x0 + (r.x0 - full.x0) : 0);
+        bool opaque;
+        if (plain)
+            opaque = identity ? blitRow<true, false>(row, srow, cols, n, tr, tg, tb, ta)
+                              : blitRow<false, false>(row, srow, cols, n, tr, tg, tb, ta);
+        else
+            opaque = identity ? blitRow<true, true>(row, srow, cols, n, tr, tg, tb, ta)
+                              : blitRow<false, true>(row, srow, cols, n, tr, tg, tb, ta);
+        prevSy = sy;
+        prevOpaque = opaque;
+        prevRow = row;
     }
 }
 

@@ -46,6 +46,7 @@ private:
     Target t_;
     IRect clip_;
     std::unordered_map<int, std::vector<uint8_t>> masks_;
+    std::vector<int> cols_;  // blit's source column per canvas column
 
 public:
     SoftRaster() = default;

@@ -1,0 +1,151 @@
+// The weapon store's list flung through all 70 rows: full frames (update and software
+// drawing at 720 x 1280) while it moves, and the row widgets made after the first screen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/GameFactory.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/ScrollRect.h"
+#include "frame/UIManager.h"
+#include "main/UScrollRect_weapon.h"
+#include "main/WeaponStoreUI.h"
+#include "player/PlayerDataModel.h"
+
+namespace {
+
+// One booted game with the store open on a player who has seen half the guns.
+struct OpenStore {
+    std::filesystem::path dir;
+    std::unique_ptr<App> app;
+    std::unique_ptr<AppDelegate> game;
+    UScrollRect_weapon* list = nullptr;
+    glm::vec2 centre{360, 640};
+    int rowsAfterFirstScreen = -1;
+    int madeAtOpen = 0;
+
+    OpenStore() {
+        dir = std::filesystem::temp_directory_path() / ("zorv-bench-store-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+        CommandLine cl;
+        cl.headless = true;
+        cl.width = 720;
+        cl.height = 1280;
+        cl.sizeGiven = true;
+        cl.seed = 7;
+        cl.dataDir = dir.string();
+        app = std::make_unique<App>(cl);
+        game = createGame();
+        if (!app->begin(*game)) return;
+        app->setHeadlessDrawInterval(1);
+        app->frame();
+        PlayerDataModel::_Instance().UpdateMoney(engine::BigInteger("1000000000000"));
+        PlayerDataModel::_Instance().UnlockNewFood(35);
+        auto* store = dynamic_cast<WeaponStoreUI*>(UIManager::_Instance().OpenUI(WeaponStoreUI::kPageName));
+        if (!store) return;
+        for (int i = 0; i < 90; ++i) app->frame();  // popped in, jump-to-row done
+        list = store->scrollList();
+        if (!list || !list->scroll()) return;
+        glm::vec3 w[4];
+        list->gameObject().rectTransform()->GetWorldCorners(w);
+        centre = (glm::vec2(w[0]) + glm::vec2(w[2])) * 0.5f;
+        // Top to bottom and back in small steps: every row is shown at least once.
+        const int made = madeAtOpen = list->rowsCreated();
+        const float end = std::max(0.0f, list->lineHeight() * 70.0f - list->viewHeight());
+        for (float y = 0; y <= end; y += 37.0f) {
+            list->setScrollOffset(y);
+            app->frame();
+        }
+        for (float y = end; y >= 0; y -= 53.0f) {
+            list->setScrollOffset(y);
+            app->frame();
+        }
+        rowsAfterFirstScreen = list->rowsCreated() - made;
+    }
+    ~OpenStore() {
+        app->end();
+        game.reset();
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // A quick upward or downward swipe over the list, released while moving.
+    void fling(float direction) {
+        engine::EventSystem& ev = app->eventSystem();
+        glm::vec2 p = centre - glm::vec2(0, direction * 150.0f);
+        ev.pointerDown(p);
+        app->frame();
+        for (int i = 0; i < 4; ++i) {
+            p.y += direction * 70.0f;
+            ev.pointerMove(p);
+            app->frame();
+        }
+        ev.pointerUp(p);
+    }
+};
+
+OpenStore& store() {
+    static OpenStore s;
+    return s;
+}
+
+void BM_StoreFlingFullFrame(benchmark::State& state) {
+    OpenStore& s = store();
+    if (!s.list) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
+    if (s.rowsAfterFirstScreen != 0) {
+        state.SkipWithError("row widgets were made after the first screen");
+        return;
+    }
+    engine::ScrollRect* scroll = s.list->scroll();
+    const float end = std::max(0.0f, s.list->lineHeight() * 70.0f - s.list->viewHeight());
+    float direction = 1;  // content up: towards the later rows
+    std::vector<double> ms;
+    ms.reserve(1 << 16);
+    int topRow = 0, bottomRow = 0, passes = 0;
+    for (auto _ : state) {
+        const float y = s.list->scrollOffset();
+        if (std::fabs(scroll->velocity().y) < 300.0f) {
+            if (y >= end - 1) direction = -1, ++passes;
+            else if (y <= 1) direction = 1, ++passes;
+            state.PauseTiming();
+            s.fling(direction);
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        s.app->frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        topRow = std::min(topRow, s.list->startIndex());
+        bottomRow = std::max(bottomRow, s.list->lastIndex());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+    state.counters["rows_made_after_first_screen"] = s.list->rowsCreated() - s.madeAtOpen;
+    state.counters["row_widgets"] = s.list->rowsCreated();
+    state.counters["last_row_reached"] = bottomRow;
+    state.counters["ends_reached"] = passes;
+    std::printf("store fling: median %.3f ms, p90 %.3f ms per full frame over %zu frames; rows %d..%d shown, %d row widgets\n",
+                ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)], ms.size(), topRow, bottomRow,
+                s.list->rowsCreated());
+}
+BENCHMARK(BM_StoreFlingFullFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
