@@ -27,6 +27,7 @@
 #include "guide/GuideMnger.h"
 #include "main/BagUI.h"
 #include "main/MainUI.h"
+#include "main/SupplyBoxOpenPage.h"
 #include "player/PlayerDataModel.h"
 #include "services/platformAdHelper.h"
 
@@ -415,8 +416,8 @@ void MainUI::_onTouchOpenSupplyBox() {
     GuideMnger::_Instance().hideGuideUI();
     if (!pd.IsGuideSupplybox()) pd.setGuideSupplybox();
     if (!m_supplyboxData.isOpen) {
-        UIManager::_Instance().OpenUI("SupplyBoxOpenPage");
-        MessageCenter::_Instance().SendMsg("UI_supplyBoxOpenPage_num", KeyAndValue(std::string("num"), m_supplyboxData.num()));
+        if (auto* page = dynamic_cast<SupplyBoxOpenPage*>(UIManager::_Instance().OpenUI(SupplyBoxOpenPage::kPageName)))
+            page->setGunNumber(m_supplyboxData.num());
         return;
     }
     if (!mBagUI || mBagUI->m_SupplyingGun) return;

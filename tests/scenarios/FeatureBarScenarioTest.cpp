@@ -105,6 +105,13 @@ TEST(FeatureBarScenario, AFullBoardWithNothingToMergeAsksForASaleAndSellingAGunP
     EXPECT_FALSE(shown("FeaturesUI/Recycle/RecycleBubble"));
     // A board played up to twelve different guns.
     PlayerDataModel::_Instance().UnlockNewFood(12);
+    // Reaching gun 12 shows its unlock page and, on closing, an interstitial.
+    ASSERT_TRUE(h.wait(4.5f)) << h.error();
+    ASSERT_TRUE(h.tap("UnlockNewGunPage/TopBar/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    if (shown("AdPlaceholderInterstitial")) {
+        ASSERT_TRUE(h.tap("AdPlaceholderInterstitial/Close")) << h.error();
+    }
     BagUI* bag = board();
     for (int i = 0; i < 12; ++i) bag->gridGroup[std::size_t(i)]->SetWeapon(TableManager::GetWeaponV2(i + 1), false);
     bag->refreshPlayerSaveGun();

@@ -54,6 +54,19 @@ BigInteger cycleIncome() {
     return sum;
 }
 
+// A merge into a new level opens the new-gun page; closing it lets the board go on,
+// which puts the best gun on the big seat while that is empty.
+void closeUnlockPage(testsupport::GameHarness& h) {
+    ASSERT_TRUE(h.wait(4.5f)) << h.error();  // the merge and the reveal
+    ASSERT_TRUE(h.tap("UnlockNewGunPage/TopBar/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    if (GameObject* ad = GameObject::FindGlobal("AdPlaceholderInterstitial")) {
+        ASSERT_TRUE(ad->activeInHierarchy());
+        ASSERT_TRUE(h.tap("AdPlaceholderInterstitial/Close")) << h.error();
+        ASSERT_TRUE(h.wait(0.5f)) << h.error();
+    }
+}
+
 TEST(MainScreenScenario, FreshStartShowsStartingMoneyAndTheFirstGun) {
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
@@ -109,6 +122,10 @@ TEST(MainScreenScenario, SwapMoveAndSellOnTheRecycler) {
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
     ASSERT_EQ(seats()[6], 1);                       // seats 0..6 hold gun 1
     ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    closeUnlockPage(h);
+    ASSERT_EQ(seats()[12], 2) << "the new gun went to the big seat";
+    ASSERT_TRUE(h.drag("DoubleSeat", seat(2))) << h.error();
     ASSERT_TRUE(h.wait(0.5f));  // seat 2: gun 2
     ASSERT_EQ(seats()[2], 2);
     ASSERT_TRUE(h.drag(seat(2), seat(3))) << h.error();
@@ -152,6 +169,7 @@ TEST(MainScreenScenario, SupplyBoxArrivesOnItsTimerAndItsGunsFlyToFreeSeats) {
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel::_Instance().UnlockNewFood(7);
+    closeUnlockPage(h);  // gun 1 moves from seat 0 to the big seat
     MainUI* page = MainUI::instance();
     ASSERT_NE(page, nullptr);
     page->startAskSupplyBox(false);
@@ -175,8 +193,8 @@ TEST(MainScreenScenario, SupplyBoxArrivesOnItsTimerAndItsGunsFlyToFreeSeats) {
     EXPECT_EQ(page->m_supplyboxData.num(), inBox - 1);
     ids = seats();
     EXPECT_EQ(int(std::count(ids.begin(), ids.begin() + 12, 0)), free - 1);
-    EXPECT_NE(seats()[1], 0);  // the first free seat
-    EXPECT_EQ(PlayerDataModel::_Instance().getGunList()[1], seats()[1]);
+    EXPECT_NE(seats()[0], 0);  // the first free seat
+    EXPECT_EQ(PlayerDataModel::_Instance().getGunList()[0], seats()[0]);
 }
 
 TEST(MainScreenScenario, ASecondStartRestoresBoardMoneyAndDoubleSeat) {
@@ -193,8 +211,8 @@ TEST(MainScreenScenario, ASecondStartRestoresBoardMoneyAndDoubleSeat) {
         ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
         ASSERT_TRUE(h.drag(seat(1), seat(2))) << h.error();
         ASSERT_TRUE(h.wait(0.5f));
-        ASSERT_TRUE(h.drag(seat(2), "DoubleSeat")) << h.error();
-        ASSERT_TRUE(h.wait(0.5f));
+        closeUnlockPage(h);  // the board puts gun 2 on the big seat
+        ASSERT_EQ(seats()[2], 1) << "the big seat's gun 1 came back to the merge seat";
         h.frames(10);
         board1 = seats();
         money1 = money();
