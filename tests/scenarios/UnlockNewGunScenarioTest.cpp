@@ -79,6 +79,10 @@ TEST(UnlockNewGunScenario, MergingIntoGunTwoShowsItsPageAndTheClaimPaysTwoGemsAt
     EXPECT_FALSE(shown("UnlockNewGunPage/btn_get"));
     EXPECT_FALSE(shown("UnlockNewGunPage/TopBar"));
     h.screenshot("unlock_gun2_merging");
+    ASSERT_TRUE(h.wait(0.6f)) << h.error();  // the guns have met: the burst
+    EXPECT_FALSE(shown("UnlockNewGunPage/GunStage/LeftGun"));
+    EXPECT_TRUE(shown("UnlockNewGunPage/GunStage/Gun_mergeBig"));
+    h.screenshot("unlock_gun2_burst");
     ASSERT_TRUE(h.wait(kRevealSeconds)) << h.error();
     EXPECT_EQ(label("UnlockNewGunPage/Name"), "Service Pistol");
     EXPECT_EQ(label("UnlockNewGunPage/Background/RewardPanel/Award"), "x2");
