@@ -74,6 +74,7 @@ bool Renderer::init(const RendererOptions& options) {
 
 void Renderer::shutdown() {
     if (currentRenderer() == this) currentRenderer() = nullptr;
+    raster_.setTarget({});
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
     texts_.clear();
     for (auto& [key, s] : sprites_)
@@ -175,6 +176,7 @@ void Renderer::beginFrame(Color clear) {
 }
 
 void Renderer::endFrame() {
+    raster_.settle();
     ++frame_;
     evictTexts();
     if (!window_) return;
@@ -240,6 +242,16 @@ void Renderer::fillRoundedRect(const RectF& rect, float radius, Color color) {
     fillRect(float(x + w - r), float(y + r), float(r), float(h - 2 * r), color);
 }
 
+void Renderer::fillRoundedRectOutlined(const RectF& outer, float outerRadius, Color outlineColor, const RectF& inner,
+                                       float innerRadius, Color fill) {
+    if (soft()) {
+        raster_.fillRoundedRectOutlined(outer, outerRadius, outlineColor, inner, innerRadius, fill);
+        return;
+    }
+    fillRoundedRect(outer, outerRadius, outlineColor);
+    fillRoundedRect(inner, innerRadius, fill);
+}
+
 void Renderer::fillGradient(const RectF& r, Color top, Color bottom) {
     if (r.empty()) return;
     if (soft()) {
@@ -293,6 +305,28 @@ void Renderer::drawSprite(const Sprite& sprite, RectF dst, Color tint, RectF uv)
 void Renderer::drawGeometry(const std::vector<Vertex2D>& vertices, const std::vector<int>& indices,
                             const Sprite* sprite) {
     if (vertices.empty()) return;
+    if (soft() && (!sprite || sprite->pixels)) {
+        const Picture* texture = sprite ? sprite->pixels.get() : nullptr;
+        auto corner = [&](size_t i) {
+            const Vertex2D& v = vertices[i];
+            const Color c = v.color;
+            return SoftRaster::Vertex{v.pos.x, v.pos.y,
+                                      uint32_t(c.a8()) << 24 | uint32_t(c.r8()) << 16 | uint32_t(c.g8()) << 8 | c.b8(),
+                                      v.uv.x, v.uv.y};
+        };
+        const size_t n = indices.empty() ? vertices.size() : indices.size();
+        for (size_t t = 0; t + 2 < n; t += 3) {
+            size_t k[3];
+            bool valid = true;
+            for (size_t j = 0; j < 3; ++j) {
+                long idx = indices.empty() ? long(t + j) : long(indices[t + j]);
+                valid = valid && idx >= 0 && size_t(idx) < vertices.size();
+                k[j] = size_t(idx);
+            }
+            if (valid) raster_.triangle(corner(k[0]), corner(k[1]), corner(k[2]), texture);
+        }
+        return;
+    }
     std::vector<SDL_Vertex> v(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i)
         v[i] = {SDL_FPoint{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color),
@@ -303,6 +337,7 @@ void Renderer::drawGeometry(const std::vector<Vertex2D>& vertices, const std::ve
         SDL_SetTextureAlphaMod(t, 255);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    raster_.settle();
     SDL_RenderGeometry(renderer_, t, v.data(), int(v.size()), indices.empty() ? nullptr : indices.data(),
                        int(indices.size()));
     if (surface_) SDL_RenderFlush(renderer_);  // in order with the direct drawing that follows
@@ -430,6 +465,7 @@ void Renderer::applyClip() {
 }
 
 const Sprite* Renderer::addSprite(const std::string& path, const Picture& picture) {
+    raster_.settle();  // held-back drawing may still read the picture being replaced
     auto& slot = sprites_[path];
     if (slot && slot->texture) SDL_DestroyTexture(slot->texture);
     slot = nullptr;
@@ -476,6 +512,7 @@ const Sprite* Renderer::white() {
 
 Picture Renderer::readPixels() {
     if (surface_) {
+        raster_.settle();
         SDL_RenderFlush(renderer_);
         Picture p(canvasW_, canvasH_);
         for (int y = 0; y < canvasH_; ++y)

@@ -76,6 +76,9 @@ public:
     void fillRect(float x, float y, float w, float h, Color color);
     void fillRect(const RectF& r, Color color) { fillRect(r.x, r.y, r.w, r.h, color); }
     void fillRoundedRect(const RectF& r, float radius, Color color);
+    // outer in outlineColor with inner over it (an outlined panel in one call).
+    void fillRoundedRectOutlined(const RectF& outer, float outerRadius, Color outlineColor, const RectF& inner,
+                                 float innerRadius, Color fill);
     // Colours blended from the top edge to the bottom edge.
     void fillGradient(const RectF& r, Color top, Color bottom);
     // A solid or textured quad with corners top-left, top-right, bottom-right, bottom-left (any rotation).
@@ -115,10 +118,17 @@ public:
     // A copy of the canvas pixels as they stand.
     Picture readPixels();
 
-    SDL_Renderer* sdl() const { return renderer_; }
+    // For drawing through SDL directly; headless, the canvas is brought up to date first.
+    SDL_Renderer* sdl() {
+        raster_.settle();
+        return renderer_;
+    }
     // Headless: the surface the canvas lives in (its top canvasHeight() rows), for
     // code that paints pixels itself after SDL_RenderFlush. Null with a window.
-    SDL_Surface* softwareCanvas() const { return headless_ ? surface_ : nullptr; }
+    SDL_Surface* softwareCanvas() {
+        raster_.settle();
+        return headless_ ? surface_ : nullptr;
+    }
 
 private:
     struct TextEntry {

@@ -179,6 +179,11 @@ SoftRaster::IRect SoftRaster::round(const RectF& r) {
     return {int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.right())), int(std::lround(r.bottom()))};
 }
 
+void SoftRaster::setTarget(Target t) {
+    settle();
+    t_ = t;
+}
+
 void SoftRaster::setClip(const RectF& clip) { clip_ = round(clip); }
 
 SoftRaster::IRect SoftRaster::clipped(const IRect& r) const {
@@ -188,13 +193,24 @@ SoftRaster::IRect SoftRaster::clipped(const IRect& r) const {
 }
 
 void SoftRaster::clear(Color c) {
-    const uint32_t p = pack(c.a8(), c.r8(), c.g8(), c.b8());
-    for (int y = 0; y < t_.height; ++y) std::fill_n(t_.pixels + size_t(y) * t_.stride, t_.width, p);
+    held_.kind = Held::Clear;
+    held_.color = pack(c.a8(), c.r8(), c.g8(), c.b8());
+}
+
+void SoftRaster::settle() {
+    const Held held = held_;
+    held_.kind = Held::None;
+    if (!t_.pixels) return;
+    if (held.kind == Held::Clear)
+        for (int y = 0; y < t_.height; ++y) std::fill_n(t_.pixels + size_t(y) * t_.stride, t_.width, held.color);
+    else if (held.kind == Held::Image)
+        drawBlit(held.blit);
 }
 
 void SoftRaster::fillRect(const RectF& rf, Color c) {
     IRect r = clipped(round(rf));
     if (r.empty() || c.a8() == 0) return;
+    settle();
     const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
     for (int y = r.y0; y < r.y1; ++y) blendSpan(t_.pixels + size_t(y) * t_.stride, r.x0, r.x1, cr, cg, cb, a);
 }
@@ -203,6 +219,7 @@ void SoftRaster::fillGradient(const RectF& rf, Color top, Color bottom) {
     IRect full = round(rf);
     IRect r = clipped(full);
     if (r.empty()) return;
+    settle();
     const float h = float(std::max(1, full.y1 - full.y0 - 1));
     for (int y = r.y0; y < r.y1; ++y) {
         float t = float(y - full.y0) / h;
@@ -212,90 +229,161 @@ void SoftRaster::fillGradient(const RectF& rf, Color top, Color bottom) {
     }
 }
 
-const uint8_t* SoftRaster::cornerMask(int radius) {
+const SoftRaster::CornerMask& SoftRaster::cornerMask(int radius) {
     // Coverage of a quarter circle, r x r, for the top-left corner (centre at (r, r)).
     auto [it, fresh] = masks_.try_emplace(radius);
-    std::vector<uint8_t>& mask = it->second;
-    if (!fresh) return mask.data();
-    mask.resize(size_t(radius) * radius);
-    for (int y = 0; y < radius; ++y)
+    CornerMask& mask = it->second;
+    if (!fresh) return mask;
+    mask.coverage.resize(size_t(radius) * radius);
+    mask.clear.resize(size_t(radius));
+    mask.solid.resize(size_t(radius));
+    for (int y = 0; y < radius; ++y) {
+        uint8_t* m = mask.coverage.data() + size_t(y) * radius;
         for (int x = 0; x < radius; ++x) {
             float dx = float(radius) - (float(x) + 0.5f), dy = float(radius) - (float(y) + 0.5f);
             float cov = std::clamp(float(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-            mask[size_t(y) * radius + x] = uint8_t(cov * 255.0f + 0.5f);
+            m[x] = uint8_t(cov * 255.0f + 0.5f);
         }
-    return mask.data();
+        int clear = 0, solid = radius;
+        while (clear < radius && m[clear] == 0) ++clear;
+        while (solid > clear && m[solid - 1] == 255) --solid;
+        mask.clear[size_t(y)] = clear;
+        mask.solid[size_t(y)] = solid;
+    }
+    return mask;
 }
+
+namespace {
+// A rounded rectangle's corner radius in whole pixels, as drawn.
+int roundedRadius(const SoftRaster::IRect& full, float radius) {
+    return std::max(0, std::min({int(std::lround(radius)), (full.x1 - full.x0) / 2, (full.y1 - full.y0) / 2}));
+}
+}  // namespace
 
 void SoftRaster::fillRoundedRect(const RectF& rf, float radius, Color c) {
     IRect full = round(rf);
-    int w = full.x1 - full.x0, h = full.y1 - full.y0;
-    int rad = std::min({int(std::lround(radius)), w / 2, h / 2});
+    int rad = roundedRadius(full, radius);
     if (rad < 1) {
         fillRect(rf, c);
         return;
     }
+    roundedRect(full, rad, c, nullptr, 0);
+}
+
+void SoftRaster::fillRoundedRectOutlined(const RectF& outer, float outerRadius, Color outlineColor, const RectF& inner,
+                                         float innerRadius, Color fill) {
+    const IRect of = round(outer), inr = round(inner);
+    const int innerRad = inr.empty() ? 0 : roundedRadius(inr, innerRadius);
+    const bool hides = fill.a8() == 255 && !inr.empty();
+    roundedRect(of, roundedRadius(of, outerRadius), outlineColor, hides ? &inr : nullptr, innerRad < 1 ? 0 : innerRad);
+    if (!inner.empty()) fillRoundedRect(inner, innerRadius, fill);
+}
+
+void SoftRaster::roundedRect(const IRect& full, int rad, Color c, const IRect* hole, int holeRad) {
     IRect r = clipped(full);
     if (r.empty() || c.a8() == 0) return;
-    const uint8_t* mask = cornerMask(rad);
+    settle();
+    const int h = full.y1 - full.y0;
+    const CornerMask* mask = rad > 0 ? &cornerMask(rad) : nullptr;
     const uint32_t a = c.a8(), cr = c.r8(), cg = c.g8(), cb = c.b8();
-    auto span = [&](uint32_t* row, int x0, int x1) { blendSpan(row, x0, x1, cr, cg, cb, a); };
-    const int innerX0 = std::max(r.x0, full.x0 + rad), innerX1 = std::min(r.x1, full.x1 - rad);
+    // A plain stretch of the row, minus what the opaque shape drawn next covers completely
+    // (its middle rows edge to edge, its corner rows between the corners).
+    auto span = [&](uint32_t* row, int y, int x0, int x1) {
+        if (hole && y >= hole->y0 && y < hole->y1) {
+            const bool middle = y >= hole->y0 + holeRad && y < hole->y1 - holeRad;
+            const int hx0 = middle ? hole->x0 : hole->x0 + holeRad, hx1 = middle ? hole->x1 : hole->x1 - holeRad;
+            if (hx0 < hx1) {
+                blendSpan(row, x0, std::min(x1, hx0), cr, cg, cb, a);
+                blendSpan(row, std::max(x0, hx1), x1, cr, cg, cb, a);
+                return;
+            }
+        }
+        blendSpan(row, x0, x1, cr, cg, cb, a);
+    };
     for (int y = r.y0; y < r.y1; ++y) {
         uint32_t* row = t_.pixels + size_t(y) * t_.stride;
         int ly = y - full.y0;
         int my = ly < rad ? ly : (ly >= h - rad ? h - 1 - ly : -1);  // mask row, mirrored at the bottom
         if (my < 0) {
-            span(row, r.x0, r.x1);
+            span(row, y, r.x0, r.x1);
             continue;
         }
-        const uint8_t* m = mask + size_t(my) * rad;
-        // Corners through the mask, the stretch between them as a plain span.
-        for (int x = r.x0; x < std::min(r.x1, full.x0 + rad); ++x)
+        // Only the corners' edge pixels go through the mask; those fully inside join the
+        // plain stretch between them, those fully outside are left alone.
+        const uint8_t* m = mask->coverage.data() + size_t(my) * rad;
+        const int clear = mask->clear[size_t(my)], solid = mask->solid[size_t(my)];
+        for (int x = std::max(r.x0, full.x0 + clear); x < std::min(r.x1, full.x0 + solid); ++x)
             blendPixel(row[x], cr, cg, cb, div255(uint32_t(m[x - full.x0]) * a));
-        span(row, innerX0, innerX1);
-        for (int x = std::max(r.x0, full.x1 - rad); x < r.x1; ++x)
+        span(row, y, std::max(r.x0, full.x0 + solid), std::min(r.x1, full.x1 - solid));
+        for (int x = std::max(r.x0, full.x1 - solid); x < std::min(r.x1, full.x1 - clear); ++x)
             blendPixel(row[x], cr, cg, cb, div255(uint32_t(m[full.x1 - 1 - x]) * a));
     }
 }
 
 void SoftRaster::blit(const Picture& src, const IRect& part, RectF dst, Color tint) {
-    bool mirrorX = dst.w < 0, mirrorY = dst.h < 0;
-    if (mirrorX) {
+    Blit b;
+    b.src = &src;
+    b.part = part;
+    b.tint = tint;
+    b.mirrorX = dst.w < 0;
+    b.mirrorY = dst.h < 0;
+    if (b.mirrorX) {
         dst.x += dst.w;
         dst.w = -dst.w;
     }
-    if (mirrorY) {
+    if (b.mirrorY) {
         dst.y += dst.h;
         dst.h = -dst.h;
     }
-    IRect full = round(dst);
-    IRect r = clipped(full);
+    b.full = round(dst);
+    b.r = clipped(b.full);
+    if (b.r.empty() || part.empty() || b.full.empty() || tint.a8() == 0) return;
+    const bool coversAll = b.r.x0 == 0 && b.r.y0 == 0 && b.r.x1 == t_.width && b.r.y1 == t_.height;
+    if (coversAll && tint.a8() == 255) {
+        bool opaque = true;
+        for (int y = part.y0; y < part.y1 && opaque; ++y) {
+            const uint32_t* row = src.pixels().data() + size_t(y) * src.width();
+            for (int x = part.x0; x < part.x1; ++x) opaque &= (row[x] >> 24) == 255;
+        }
+        if (opaque) {
+            // Hides everything drawn so far: hold it back in case the next draw hides it too.
+            held_.kind = Held::Image;
+            held_.blit = b;
+            return;
+        }
+    }
+    settle();
+    drawBlit(b);
+}
+
+void SoftRaster::drawBlit(const Blit& b) {
+    const IRect& part = b.part;
+    const IRect& full = b.full;
+    const IRect& r = b.r;
     const int sw = part.x1 - part.x0, sh = part.y1 - part.y0;
     const int dw = full.x1 - full.x0, dh = full.y1 - full.y0;
-    if (r.empty() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || tint.a8() == 0) return;
-    const uint32_t tr = tint.r8(), tg = tint.g8(), tb = tint.b8(), ta = tint.a8();
+    const uint32_t tr = b.tint.r8(), tg = b.tint.g8(), tb = b.tint.b8(), ta = b.tint.a8();
     const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
     const int n = r.x1 - r.x0;
     // Nearest source column per canvas column, worked out once per draw rather than per pixel.
-    const bool identity = dw == sw && !mirrorX;
+    const bool identity = dw == sw && !b.mirrorX;
     if (!identity) {
         cols_.resize(size_t(n));
         for (int i = 0; i < n; ++i) {
             int sx = (r.x0 + i - full.x0) * sw / dw;
-            if (mirrorX) sx = sw - 1 - sx;
+            if (b.mirrorX) sx = sw - 1 - sx;
             cols_[size_t(i)] = part.x0 + sx;
         }
     }
     const int* cols = identity ? nullptr : cols_.data();
-    const uint32_t* sp = src.pixels().data();
-    const int sstride = src.width();
+    const uint32_t* sp = b.src->pixels().data();
+    const int sstride = b.src->width();
     int prevSy = -1;
     bool prevOpaque = false;
     const uint32_t* prevRow = nullptr;
     for (int y = r.y0; y < r.y1; ++y) {
         int sy = (y - full.y0) * sh / dh;
-        if (mirrorY) sy = sh - 1 - sy;
+        if (b.mirrorY) sy = sh - 1 - sy;
         uint32_t* row = t_.pixels + size_t(y) * t_.stride + r.x0;
         if (sy == prevSy && prevOpaque) {
             // Enlarged pictures repeat a source row; an opaque one comes out the same again.
@@ -313,6 +401,129 @@ void SoftRaster::blit(const Picture& src, const IRect& part, RectF dst, Color ti
         prevSy = sy;
         prevOpaque = opaque;
         prevRow = row;
+    }
+}
+
+void SoftRaster::triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const Picture* texture) {
+    // Corners in 1/256 pixel: the edge tests are exact integers, so two triangles sharing
+    // an edge neither overlap nor leave a gap.
+    struct P {
+        int64_t x, y;
+    };
+    auto fixed = [](const Vertex& v) { return P{int64_t(std::lround(v.x * 256.0f)), int64_t(std::lround(v.y * 256.0f))}; };
+    const Vertex* v[3] = {&va, &vb, &vc};
+    P p[3] = {fixed(va), fixed(vb), fixed(vc)};
+    auto edge = [](P a, P b, int64_t x, int64_t y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+    int64_t area = edge(p[0], p[1], p[2].x, p[2].y);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(p[1], p[2]);
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    auto floorDiv = [](int64_t a) { return int(a >= 0 ? a / 256 : -((-a + 255) / 256)); };
+    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    IRect r = clipped({floorDiv(minX), floorDiv(minY), floorDiv(maxX) + 1, floorDiv(maxY) + 1});
+    if (r.empty()) return;
+    settle();
+    // Edge i is opposite corner i. Pixels exactly on a right or bottom edge belong to the neighbour.
+    P from[3] = {p[1], p[2], p[0]}, to[3] = {p[2], p[0], p[1]};
+    int64_t bias[3], stepX[3], stepY[3], rowStart[3];
+    const int64_t cx0 = int64_t(r.x0) * 256 + 128, cy0 = int64_t(r.y0) * 256 + 128;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t dx = to[i].x - from[i].x, dy = to[i].y - from[i].y;
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        bias[i] = topLeft ? 0 : -1;
+        stepX[i] = -dy * 256;
+        stepY[i] = dx * 256;
+        rowStart[i] = edge(from[i], to[i], cx0, cy0) + bias[i];
+    }
+    auto channel = [](uint32_t c, int shift) { return float((c >> shift) & 255); };
+    const bool flat = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+    const float inv = 1.0f / float(area);
+    // Weights of the corners change linearly across the canvas: attribute steps per pixel.
+    auto gradient = [&](float a0, float a1, float a2, float& perX, float& perY, float& atStart) {
+        perX = (a0 * float(stepX[0]) + a1 * float(stepX[1]) + a2 * float(stepX[2])) * inv;
+        perY = (a0 * float(stepY[0]) + a1 * float(stepY[1]) + a2 * float(stepY[2])) * inv;
+        atStart = (a0 * float(rowStart[0] - bias[0]) + a1 * float(rowStart[1] - bias[1]) +
+                   a2 * float(rowStart[2] - bias[2])) * inv;
+    };
+    float attr[6][3];  // u, v, a, r, g, b: per x, per y, at the first pixel centre
+    const float tw = texture ? float(texture->width()) : 0, th = texture ? float(texture->height()) : 0;
+    gradient(v[0]->u * tw, v[1]->u * tw, v[2]->u * tw, attr[0][0], attr[0][1], attr[0][2]);
+    gradient(v[0]->v * th, v[1]->v * th, v[2]->v * th, attr[1][0], attr[1][1], attr[1][2]);
+    for (int k = 0; k < 4; ++k) {
+        const int shift = 24 - 8 * k;
+        gradient(channel(v[0]->color, shift), channel(v[1]->color, shift), channel(v[2]->color, shift), attr[2 + k][0],
+                 attr[2 + k][1], attr[2 + k][2]);
+    }
+    const uint32_t fc = v[0]->color;
+    const uint32_t* tex = texture ? texture->pixels().data() : nullptr;
+    const int texW = texture ? texture->width() : 0, texH = texture ? texture->height() : 0;
+    if (tex && flat) texels_.resize(size_t(r.x1 - r.x0));
+    for (int y = r.y0; y < r.y1; ++y) {
+        const int64_t w0 = rowStart[0], w1 = rowStart[1], w2 = rowStart[2];
+        rowStart[0] += stepY[0];
+        rowStart[1] += stepY[1];
+        rowStart[2] += stepY[2];
+        // The run of pixel centres inside all three edges, solved per edge.
+        int lo = r.x0, hi = r.x1;
+        for (int i = 0; i < 3 && lo < hi; ++i) {
+            const int64_t w = i == 0 ? w0 : i == 1 ? w1 : w2, s = stepX[i];
+            // w + s * k >= 0 for k = x - r.x0
+            if (s == 0) {
+                if (w < 0) hi = lo;
+            } else if (s > 0) {
+                if (w < 0) lo = std::max<int64_t>(lo, r.x0 + (-w + s - 1) / s);
+            } else {
+                if (w < 0) hi = lo;
+                else hi = int(std::min<int64_t>(hi, r.x0 + w / -s + 1));
+            }
+        }
+        if (lo >= hi) continue;
+        uint32_t* row = t_.pixels + size_t(y) * t_.stride;
+        if (flat && !tex) {
+            blendSpan(row, lo, hi, (fc >> 16) & 255, (fc >> 8) & 255, fc & 255, fc >> 24);
+            continue;
+        }
+        const float dy = float(y - r.y0), dx = float(lo - r.x0);
+        if (tex && flat) {
+            // One colour: gather the row's texels (texel steps in 1/65536), then blend them like a blit row.
+            constexpr double kOne = 65536.0;
+            int64_t uf = std::llround(double(attr[0][2] + attr[0][0] * dx + attr[0][1] * dy) * kOne);
+            int64_t vf = std::llround(double(attr[1][2] + attr[1][0] * dx + attr[1][1] * dy) * kOne);
+            const int64_t du = std::llround(double(attr[0][0]) * kOne), dv = std::llround(double(attr[1][0]) * kOne);
+            uint32_t* texels = texels_.data();
+            const int n = hi - lo;
+            for (int i = 0; i < n; ++i) {
+                const int64_t tx = std::clamp<int64_t>(uf >> 16, 0, texW - 1);
+                const int64_t ty = std::clamp<int64_t>(vf >> 16, 0, texH - 1);
+                texels[i] = tex[size_t(ty) * size_t(texW) + size_t(tx)];
+                uf += du;
+                vf += dv;
+            }
+            if (fc == 0xffffffffu) blitRow<true, false>(row + lo, texels, nullptr, n, 255, 255, 255, 255);
+            else blitRow<true, true>(row + lo, texels, nullptr, n, (fc >> 16) & 255, (fc >> 8) & 255, fc & 255, fc >> 24);
+            continue;
+        }
+        float a[6];
+        for (int k = 0; k < 6; ++k) a[k] = attr[k][2] + attr[k][0] * dx + attr[k][1] * dy;
+        for (int x = lo; x < hi; ++x) {
+            uint32_t c = fc;
+            if (!flat) {
+                auto to8 = [](float f) { return uint32_t(std::clamp(f + 0.5f, 0.0f, 255.0f)); };
+                c = pack(to8(a[2]), to8(a[3]), to8(a[4]), to8(a[5]));
+            }
+            uint32_t s = c;
+            if (tex) {
+                const int tx = std::clamp(int(std::floor(a[0])), 0, texW - 1);
+                const int ty = std::clamp(int(std::floor(a[1])), 0, texH - 1);
+                s = tintPixel(tex[size_t(ty) * texW + tx], (c >> 16) & 255, (c >> 8) & 255, c & 255, c >> 24);
+            }
+            overPixel(row[x], s);
+            for (int k = 0; k < 6; ++k) a[k] += attr[k][0];
+        }
     }
 }
 

@@ -197,9 +197,8 @@ void Image::draw(UIDrawContext& ctx) {
         Color oc = outlineColor_;
         oc.a *= ctx.alpha;
         float ow = outline_ * scale;
-        ctx.renderer->fillRoundedRect(dst, rad, oc);
         RectF inner{dst.x + ow, dst.y + ow, dst.w - 2 * ow, dst.h - 2 * ow};
-        ctx.renderer->fillRoundedRect(inner, std::max(0.0f, rad - ow), c);
+        ctx.renderer->fillRoundedRectOutlined(dst, rad, oc, inner, std::max(0.0f, rad - ow), c);
         return;
     }
     ctx.renderer->fillRoundedRect(dst, rad, c);

@@ -91,6 +91,51 @@ TEST_F(RendererTest, DirectDrawingKeepsOrderWithSdlDrawing) {
     EXPECT_TRUE(near(p.pixel(110, 110), kRed)) << "the later rect over the triangle: " << hex(p.pixel(110, 110));
 }
 
+TEST_F(RendererTest, FullScreenPicturesKeepTheirPlaceAmongOtherDrawing) {
+    // An opaque picture over the whole canvas may be held back until something else draws;
+    // the frame must come out as if everything were drawn at once, in order.
+    engine::SpritePainters::add("Test/red", [] { return engine::Picture(8, 8, kRed); });
+    engine::SpritePainters::add("Test/green", [] { return engine::Picture(8, 8, kGreen); });
+    const engine::Sprite* red = r.sprite("Test/red");
+    const engine::Sprite* green = r.sprite("Test/green");
+    ASSERT_TRUE(red && green);
+    const RectF all{0, 0, float(r.canvasWidth()), float(r.canvasHeight())};
+    auto pixel = [&](int x, int y) { return r.readPixels().pixel(x, y); };
+
+    r.beginFrame(kBg);
+    r.drawSprite(*red, all);
+    EXPECT_TRUE(near(pixel(600, 1000), kRed)) << "read back before anything else is drawn";
+    r.endFrame();
+
+    r.beginFrame(kBg);
+    r.drawSprite(*red, all);
+    SDL_Vertex v[3] = {{{0, 0}, {40, 200, 80, 255}, {0, 0}}, {{400, 0}, {40, 200, 80, 255}, {0, 0}},
+                       {{0, 400}, {40, 200, 80, 255}, {0, 0}}};
+    SDL_RenderGeometry(r.sdl(), nullptr, v, 3, nullptr, 0);
+    EXPECT_TRUE(near(pixel(50, 50), kGreen)) << "SDL drawing lands over the picture: " << hex(pixel(50, 50));
+    EXPECT_TRUE(near(pixel(600, 1000), kRed)) << hex(pixel(600, 1000));
+    r.endFrame();
+
+    r.beginFrame(kBg);
+    r.pushClip(RectF{0, 0, 360, 1280});
+    r.drawSprite(*red, all);
+    r.popClip();
+    r.drawSprite(*green, RectF{0, 0, 720, 100}, Color::white());
+    EXPECT_TRUE(near(pixel(100, 500), kRed));
+    EXPECT_TRUE(near(pixel(600, 500), kBg)) << "the clip still holds: " << hex(pixel(600, 500));
+    r.endFrame();
+
+    r.beginFrame(kBg);
+    r.drawSprite(*red, all);
+    r.drawSprite(*green, all);
+    r.fillRect(RectF{100, 100, 20, 20}, kRed);
+    EXPECT_TRUE(near(pixel(600, 1000), kGreen)) << "the later picture covers the earlier";
+    EXPECT_TRUE(near(pixel(110, 110), kRed)) << "and the rect lands on top";
+    r.endFrame();
+    engine::SpritePainters::remove("Test/red");
+    engine::SpritePainters::remove("Test/green");
+}
+
 TEST_F(RendererTest, PaintedSpritesAreMadeOnceAndDrawnTinted) {
     int paints = 0;
     engine::SpritePainters::add("Test/ring", [&] {

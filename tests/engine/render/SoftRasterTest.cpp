@@ -148,7 +148,8 @@ struct Surfaces {
         slow.clip = SoftRaster::round(clip);
     }
     // First differing pixel, or an empty string.
-    std::string difference() const {
+    std::string difference() {
+        raster.settle();
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 uint32_t a = fast[size_t(y) * kW + x], b = slow.px[size_t(y) * kW + x];
@@ -219,6 +220,9 @@ TEST(SoftRasterTest, FillsMatchThePlainPerPixelDrawingExactly) {
         {"opaque rounded", {10, 5, 70, 50}, 14, Color::rgb8(10, 90, 200), all},
         {"see-through rounded over the band", {2, 20, 90, 38}, 11, Color::rgb8(250, 200, 0, 128), all},
         {"see-through rounded, clipped", {5, 5, 80, 50}, 18, Color::rgb8(0, 0, 0, 200), {30, 0, 97, 30}},
+        {"clipped through all four corners", {5, 5, 80, 50}, 18, Color::rgb8(240, 20, 120, 170), {12, 8, 70, 44}},
+        {"radius half the height", {3.3f, 10.6f, 88.8f, 41.2f}, 30, Color::rgb8(10, 250, 40, 99), {0, 0, 97, 61}},
+        {"opaque, clipped through corners", {5, 5, 80, 50}, 24, Color::rgb8(90, 90, 255), {8, 7, 75, 50}},
     };
     for (const Case& c : cases) {
         Surfaces s(c.clip);
@@ -226,6 +230,126 @@ TEST(SoftRasterTest, FillsMatchThePlainPerPixelDrawingExactly) {
         ref::fillRoundedRect(s.slow, c.rect, c.radius, c.color);
         EXPECT_EQ(s.difference(), "") << c.name;
     }
+}
+
+TEST(SoftRasterTest, OutlinedPanelsMatchTwoFillsExactly) {
+    struct Case {
+        const char* name;
+        RectF outer;
+        float outerRadius, width;
+        Color outline, fill;
+        RectF clip;
+    };
+    const RectF all{0, 0, kW, kH};
+    const Case cases[] = {
+        {"opaque fill", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120), all},
+        {"half-pixel edges", {4.5f, 3.4f, 79.3f, 50.6f}, 12.2f, 3.5f, Color::rgb8(250, 200, 0), Color::rgb8(0, 90, 40), all},
+        {"square inner", {10, 10, 60, 40}, 5, 5, Color::rgb8(255, 0, 0), Color::rgb8(0, 0, 255), all},
+        {"see-through fill", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120, 90), all},
+        {"see-through outline", {2, 30, 90, 28}, 9, 3, Color::rgb8(0, 0, 0, 100), Color::rgb8(200, 200, 30), all},
+        {"clipped", {4, 3, 80, 50}, 16, 4, Color::rgb8(250, 250, 250), Color::rgb8(30, 60, 120), {20, 0, 40, 20}},
+        {"clipped through the corners", {4, 3, 80, 50}, 20, 6, Color::rgb8(250, 250, 250, 200), Color::rgb8(30, 60, 120),
+         {7, 5, 73, 45}},
+        {"outline wider than the radius", {6, 6, 70, 44}, 8, 11, Color::rgb8(10, 200, 200), Color::rgb8(200, 20, 20), all},
+    };
+    for (const Case& c : cases) {
+        const RectF inner{c.outer.x + c.width, c.outer.y + c.width, c.outer.w - 2 * c.width, c.outer.h - 2 * c.width};
+        const float innerRadius = std::max(0.0f, c.outerRadius - c.width);
+        Surfaces s(c.clip);
+        s.raster.fillRoundedRectOutlined(c.outer, c.outerRadius, c.outline, inner, innerRadius, c.fill);
+        ref::fillRoundedRect(s.slow, c.outer, c.outerRadius, c.outline);
+        ref::fillRoundedRect(s.slow, inner, innerRadius, c.fill);
+        EXPECT_EQ(s.difference(), "") << c.name;
+    }
+}
+
+SoftRaster::Vertex corner(float x, float y, uint32_t color, float u = 0, float v = 0) { return {x, y, color, u, v}; }
+
+TEST(SoftRasterTest, TrianglePairsCoverTheirRectOnceAndSampleLikeBlits) {
+    // Two triangles over a rect draw what one rect fill or blit of it draws: no pixel twice, none left out.
+    const Picture soft = makeSprite(23, 17, 3, false);
+    const Picture solid = makeSprite(9, 6, 4, true);
+    const RectF all{0, 0, kW, kH};
+    struct Case {
+        const char* name;
+        RectF rect;
+        uint32_t color;
+        const Picture* texture;
+        bool mirrorX = false, mirrorY = false;
+        RectF clip{0, 0, kW, kH};
+    };
+    const Case cases[] = {
+        {"see-through colour", {10, 8, 40, 30}, 0x60ff8020u, nullptr},
+        {"see-through colour over the band", {3, 30, 71, 27}, 0x80204060u, nullptr},
+        {"texture at its size", {7, 5, 23, 17}, 0xffffffffu, &soft},
+        {"texture at twice its size", {30, 9, 46, 34}, 0xffffffffu, &soft},
+        {"texture tinted and faded", {3, 20, 69, 34}, 0x9966ccffu, &soft},
+        {"texture mirrored across", {40, 4, 46, 34}, 0xffffffffu, &soft, true, false},
+        {"texture mirrored both ways, tinted, over the band", {20, 26, 46, 34}, 0xc0ffd040u, &soft, true, true},
+        {"texture clipped", {5, 5, 46, 34}, 0xffffffffu, &soft, false, false, {12, 9, 25, 40}},
+        {"opaque texture enlarged, faded and clipped", {0, 0, 90, 60}, 0x80ffffffu, &solid, false, true, {3, 20, 80, 41}},
+        {"opaque texture enlarged and mirrored across", {0, 0, 90, 60}, 0xffffffffu, &solid, true, false, all},
+    };
+    for (const Case& c : cases) {
+        Surfaces s(c.clip);
+        const RectF& q = c.rect;
+        const uint32_t k = c.color;
+        const float u0 = c.mirrorX ? 1.0f : 0.0f, u1 = 1 - u0, v0 = c.mirrorY ? 1.0f : 0.0f, v1 = 1 - v0;
+        s.raster.triangle(corner(q.x, q.y, k, u0, v0), corner(q.right(), q.y, k, u1, v0),
+                          corner(q.right(), q.bottom(), k, u1, v1), c.texture);
+        s.raster.triangle(corner(q.x, q.y, k, u0, v0), corner(q.right(), q.bottom(), k, u1, v1),
+                          corner(q.x, q.bottom(), k, u0, v1), c.texture);
+        const Color tint = Color::rgb8(int((k >> 16) & 255), int((k >> 8) & 255), int(k & 255), int(k >> 24));
+        RectF dst = q;
+        if (c.mirrorX) dst = {dst.right(), dst.y, -dst.w, dst.h};
+        if (c.mirrorY) dst = {dst.x, dst.bottom(), dst.w, -dst.h};
+        if (c.texture) ref::blit(s.slow, *c.texture, {0, 0, c.texture->width(), c.texture->height()}, dst, tint);
+        else ref::fillRect(s.slow, q, tint);
+        EXPECT_EQ(s.difference(), "") << c.name;
+    }
+}
+
+TEST(SoftRasterTest, RotatedTrianglesBlendEachPixelOnceAndShadeBetweenCorners) {
+    std::vector<uint32_t> px(size_t(kW) * kH, 0xff102030u);
+    SoftRaster raster;
+    raster.setTarget({px.data(), kW, kH, kW});
+    raster.setClip(RectF{0, 0, kW, kH});
+    // A diamond from four triangles around its centre, half see-through.
+    const uint32_t c = 0x80f0f0f0u;
+    const SoftRaster::Vertex mid = corner(48.3f, 30.2f, c), n = corner(48.3f, 2.7f, c), e = corner(90.1f, 30.2f, c),
+                             s = corner(48.3f, 58.6f, c), w = corner(6.6f, 30.2f, c);
+    raster.triangle(mid, n, e);
+    raster.triangle(mid, e, s);
+    raster.triangle(mid, s, w);
+    raster.triangle(mid, w, n);
+    uint32_t once = 0xff102030u;
+    {
+        std::vector<uint32_t> one(1, once);
+        SoftRaster r1;
+        r1.setTarget({one.data(), 1, 1, 1});
+        r1.setClip(RectF{0, 0, 1, 1});
+        r1.fillRect(RectF{0, 0, 1, 1}, Color::rgb8(240, 240, 240, 128));
+        once = one[0];
+    }
+    int drawn = 0, wrong = 0;
+    for (uint32_t p : px) {
+        if (p == once) ++drawn;
+        else if (p != 0xff102030u) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "pixels blended twice or partly";
+    // Area of the diamond: half the product of its diagonals.
+    EXPECT_NEAR(drawn, (90.1 - 6.6) * (58.6 - 2.7) / 2, 60);
+    EXPECT_EQ(px[size_t(30) * kW + 48], once);
+    EXPECT_EQ(px[size_t(5) * kW + 10], 0xff102030u);
+
+    // Colours run between the corners.
+    raster.triangle(corner(0, 0, 0xffff0000u), corner(96, 0, 0xff00ff00u), corner(0, 60, 0xff0000ffu));
+    auto channel = [&](int x, int y, int shift) { return int((px[size_t(y) * kW + x] >> shift) & 255); };
+    EXPECT_GT(channel(1, 1, 16), 240);
+    EXPECT_GT(channel(92, 1, 8), 230);
+    EXPECT_GT(channel(1, 56, 0), 230);
+    EXPECT_NEAR(channel(48, 0, 16), 127, 6);
+    EXPECT_NEAR(channel(48, 0, 8), 127, 6);
 }
 
 }  // namespace
