@@ -5,6 +5,7 @@
 #include "engine/core/RefVisitor.h"
 #include "engine/ui/Text.h"
 #include "frame/GameText.h"
+#include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(Cell_sign)
 
@@ -40,8 +41,20 @@ void Cell_sign::visitRefs(engine::RefVisitor& v) {
 void Cell_sign::Awake() {
     localiseOn(mLabelGot);
     if (GameText::_Instance().isEn()) localiseOn(mUI_labelTitleDay);
+    if (mUI_labelTitleDay)
+        if (auto* t = mUI_labelTitleDay->GetComponent<engine::Text>()) m_titleFormat = t->text();
+    // A page may hand out days before its cells come up.
+    if (m_dayIdx > 0) showDayInTitle();
     if (mUI_labelTitleDay) mUI_labelTitleDay->SetActive(true);
     if (mImgDay) mImgDay->SetActive(false);
+}
+
+// The day number goes into the title where its text leaves room for it.
+void Cell_sign::showDayInTitle() {
+    const auto at = m_titleFormat.find("{0}");
+    auto* t = mUI_labelTitleDay ? mUI_labelTitleDay->GetComponent<engine::Text>() : nullptr;
+    if (at == std::string::npos || !t) return;
+    t->setText(std::string(m_titleFormat).replace(at, 3, std::to_string(m_dayIdx)));
 }
 
 void Cell_sign::setAwardNum(int g) {
@@ -57,8 +70,11 @@ void Cell_sign::setDayIdx(int d) {
     show(mImgGray, false);
     show(mImgToday, false);
     show(mLabelGot, false);
-    const int s = signNumberQuery() ? signNumberQuery()() : 1;
-    const bool signedToday = todaySignedQuery() && todaySignedQuery()();
+    showDayInTitle();
+    // Without queries set, the player's own record answers.
+    const int s = signNumberQuery() ? signNumberQuery()() : PlayerDataModel::_Instance().getSignNumber();
+    const bool signedToday =
+        todaySignedQuery() ? todaySignedQuery()() : PlayerDataModel::_Instance().isTodaySign();
     if (d == s && !signedToday) {
         show(mImgToday, true);
     } else if (d < s || (d == s && signedToday)) {

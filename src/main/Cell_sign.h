@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 
@@ -12,7 +13,8 @@ class Text;
 class Cell_sign : public engine::Component {
     ZORV_COMPONENT(Cell_sign)
 public:
-    // The player's sign-in day number and whether today is signed, from the player record.
+    // Where the sign-in day number and today's status come from; unset (the default),
+    // the player record.
     static void setSignQueries(std::function<int()> signNumber, std::function<bool()> todaySigned);
 
     void visitRefs(engine::RefVisitor& v) override;
@@ -31,4 +33,8 @@ public:
     engine::GameObject* mUI_labelTitleDay = nullptr;
     int m_dayIdx = 0;
     int m_gemNum = 0;
+
+private:
+    void showDayInTitle();
+    std::string m_titleFormat;  // the day title with "{0}" for the day number
 };

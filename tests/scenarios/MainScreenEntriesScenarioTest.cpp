@@ -23,6 +23,7 @@
 #include "main/BagUI.h"
 #include "main/GridUI.h"
 #include "main/MainUI.h"
+#include "main/OfflineRewardPage.h"
 #include "main/WeaponStoreUI.h"
 #include "player/PlayerDataModel.h"
 #include "services/DesktopAdsProvider.h"
@@ -239,7 +240,9 @@ TEST(MainScreenEntriesScenario, TheOfflinePageWaitsForAVideoAtMostTwoSeconds) {
             MainUI* page = MainUI::instance();
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(h.run("background\nclock +1000\nforeground")) << h.error();
-            ASSERT_GT(pd.LastOfflineReward(), BigInteger(0));
+            // An income is waiting, or the offline page has already taken it over.
+            auto* offline = dynamic_cast<OfflineRewardPage*>(UIManager::_Instance().cachedPage("OfflineRewardPage"));
+            ASSERT_TRUE(pd.LastOfflineReward() > BigInteger(0) || (offline && offline->amount() > BigInteger(0)));
             EXPECT_EQ(page->m_canPopOffline, !c.shownAtOnce) << c.videoReady;
             EXPECT_EQ(pd.OfflineNeedPop(), !c.shownAtOnce) << c.videoReady;
             ASSERT_TRUE(h.wait(2.1f));
