@@ -113,7 +113,7 @@ void BM_StoreFlingFullFrame(benchmark::State& state) {
         return;
     }
     engine::ScrollRect* scroll = s.list->scroll();
-    const float end = std::max(0.0f, s.list->lineHeight() * 70.0f - s.list->viewHeight());
+    const float end = std::max(0.0f, scroll->contentHeight() - scroll->viewHeight());
     float direction = 1;  // content up: towards the later rows
     std::vector<double> ms;
     ms.reserve(1 << 16);
@@ -121,8 +121,8 @@ void BM_StoreFlingFullFrame(benchmark::State& state) {
     for (auto _ : state) {
         const float y = s.list->scrollOffset();
         if (std::fabs(scroll->velocity().y) < 300.0f) {
-            if (y >= end - 1) direction = -1, ++passes;
-            else if (y <= 1) direction = 1, ++passes;
+            if (y >= end - 2) direction = -1, ++passes;
+            else if (y <= 2) direction = 1, ++passes;
             state.PauseTiming();
             s.fling(direction);
             state.ResumeTiming();
@@ -145,6 +145,30 @@ void BM_StoreFlingFullFrame(benchmark::State& state) {
                 s.list->rowsCreated());
 }
 BENCHMARK(BM_StoreFlingFullFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same fling with updates alone, to tell the list's work from the drawing.
+void BM_StoreFlingUpdateOnly(benchmark::State& state) {
+    OpenStore& s = store();
+    if (!s.list) {
+        state.SkipWithError("the store did not open");
+        return;
+    }
+    engine::ScrollRect* scroll = s.list->scroll();
+    const float end = std::max(0.0f, scroll->contentHeight() - scroll->viewHeight());
+    float direction = 1;
+    for (auto _ : state) {
+        const float y = s.list->scrollOffset();
+        if (std::fabs(scroll->velocity().y) < 300.0f) {
+            if (y >= end - 2) direction = -1;
+            else if (y <= 2) direction = 1;
+            state.PauseTiming();
+            s.fling(direction);
+            state.ResumeTiming();
+        }
+        s.game->fixedUpdate(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_StoreFlingUpdateOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZORV_RASTER_AVX2 1
+#endif
 
 #include "engine/render/Picture.h"
 
@@ -69,9 +73,8 @@ inline uint32_t tintPixel(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uin
 // Four pixels at a time in 16-bit lanes (b, g, r, a per pixel), with the same rounding as the
 // scalar code, so both give identical pixels. The canvas is opaque; groups with a see-through
 // destination pixel go through the scalar path.
-inline __m128i div255x8(__m128i v) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
-}
+// div255 in two steps: ((v + 1) * 257) >> 16 is the same for every v up to 255 * 255.
+inline __m128i div255x8(__m128i v) { return _mm_mulhi_epu16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_set1_epi16(257)); }
 inline bool opaque4(__m128i d) {
     __m128i full = _mm_or_si128(d, _mm_set1_epi32(0x00ffffff));
     return _mm_movemask_epi8(_mm_cmpeq_epi32(full, _mm_set1_epi32(-1))) == 0xffff;
@@ -100,6 +103,35 @@ inline __m128i tint4(__m128i s, __m128i t16) {
 }
 #endif
 
+#if defined(ZORV_RASTER_AVX2)
+// blendSpan's see-through stretch eight pixels at a time where the processor has AVX2 (same
+// arithmetic, so the same pixels). Returns where it stopped.
+__attribute__((target("avx2"))) int blendSpanAvx2(uint32_t* row, int x, int x1, uint32_t r, uint32_t g, uint32_t b,
+                                                  uint32_t a) {
+    const short cr = short(r * a), cg = short(g * a), cb = short(b * a);
+    const __m256i ca = _mm256_set_epi16(0, cr, cg, cb, 0, cr, cg, cb, 0, cr, cg, cb, 0, cr, cg, cb);
+    const __m256i ia16 = _mm256_set1_epi16(short(255 - a)), z = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1), k257 = _mm256_set1_epi16(257);
+    const __m256i rgb = _mm256_set1_epi32(0x00ffffff), all = _mm256_set1_epi32(-1);
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    const uint32_t c = pack(0, r, g, b);
+    for (; x + 8 <= x1; x += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(d, rgb), all)) != -1) {
+            for (int k = 0; k < 8; ++k) blendOver(row[x + k], c, a);
+            continue;
+        }
+        __m256i lo = _mm256_add_epi16(ca, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, z), ia16));
+        __m256i hi = _mm256_add_epi16(ca, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, z), ia16));
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, one), k257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, one), k257);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha));
+    }
+    return x;
+}
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // One colour over a run of pixels; the colour's products are worked out once.
 void blendSpan(uint32_t* row, int x0, int x1, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (x0 >= x1 || a == 0) return;
@@ -109,6 +141,9 @@ void blendSpan(uint32_t* row, int x0, int x1, uint32_t r, uint32_t g, uint32_t b
     }
     const uint32_t ia = 255 - a, c = pack(0, r, g, b);
     int x = x0;
+#if defined(ZORV_RASTER_AVX2)
+    if (kHasAvx2 && x1 - x0 >= 16) x = blendSpanAvx2(row, x, x1, r, g, b, a);
+#endif
 #if defined(__SSE2__)
     const __m128i ca = _mm_set_epi16(0, short(r * a), short(g * a), short(b * a), 0, short(r * a), short(g * a),
                                      short(b * a));

@@ -232,6 +232,33 @@ TEST(SoftRasterTest, FillsMatchThePlainPerPixelDrawingExactly) {
     }
 }
 
+TEST(SoftRasterTest, EveryAlphaOverEveryChannelValueRoundsLikeThePlainDrawing) {
+    // Row y blends alpha y over a row holding every channel value, in colours that also run
+    // through every value: the four-at-a-time arithmetic must round exactly as the plain one.
+    constexpr int n = 256;
+    std::vector<uint32_t> fast(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            fast[size_t(y) * n + x] = 0xff000000u | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t((x * 7) & 255);
+    ref::Canvas slow{fast, n, n, {0, 0, n, n}};
+    SoftRaster raster;
+    raster.setTarget({fast.data(), n, n, n});
+    raster.setClip(RectF{0, 0, float(n), float(n)});
+    const Picture sprite = makeSprite(n, 1, 5, false);
+    for (int y = 0; y < n; ++y) {
+        const Color c = Color::rgb8(y, (y * 3) & 255, 255 - y, y);
+        raster.fillRect(RectF{0, float(y), float(n), 1}, c);
+        ref::fillRect(slow, RectF{0, float(y), float(n), 1}, c);
+        // and a picture tinted by the same colour over the result
+        raster.blit(sprite, {0, 0, n, 1}, RectF{0, float(y), float(n), 1}, Color::rgb8(255 - y, y, 128, 255 - y));
+        ref::blit(slow, sprite, {0, 0, n, 1}, RectF{0, float(y), float(n), 1}, Color::rgb8(255 - y, y, 128, 255 - y));
+    }
+    raster.settle();
+    int wrong = 0;
+    for (size_t i = 0; i < fast.size(); ++i) wrong += fast[i] != slow.px[i];
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(SoftRasterTest, OutlinedPanelsMatchTwoFillsExactly) {
     struct Case {
         const char* name;
