@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "main/BagUI.h"
-#include "main/GridUI.h"
+#include "frame/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 
 namespace {
 
-TEST(FirstMinutesScript, PlaysToTheEndWritesItsScreenshotsAndLeavesAMergedGun) {
+TEST(FirstMinutesScript, PlaysToTheEndWritesItsScreenshotsAndReachesGunThree) {
     std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/first-minutes.play");
     ASSERT_TRUE(in) << "scripts/first-minutes.play";
     std::stringstream text;
@@ -48,14 +46,14 @@ TEST(FirstMinutesScript, PlaysToTheEndWritesItsScreenshotsAndLeavesAMergedGun) {
     ASSERT_TRUE(h.run(script)) << h.error();
     for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 
+    // Two new levels were revealed and paid (2 + 20 gems on the starting 10), no page is
+    // left open, and the best gun, gun 3, sits on the double seat.
     PlayerDataModel& pd = PlayerDataModel::_Instance();
-    EXPECT_GE(pd.getMaxUnlock(), 2) << "two guns were merged";
-    engine::GameObject* o2 = engine::GameObject::FindGlobal("BagUI");
-    ASSERT_NE(o2, nullptr);
-    int merged = 0;
-    for (GridUI* g : o2->GetComponent<BagUI>()->gridGroup) merged += g->getWeaponId() >= 2;
-    EXPECT_GE(merged, 1);
-    EXPECT_GE(pd.DoubleSeat(), 1) << "a gun was put on the double seat";
+    EXPECT_EQ(pd.getMaxUnlock(), 3);
+    EXPECT_EQ(pd.GetGem(), 32);
+    EXPECT_EQ(pd.DoubleSeat(), 3);
+    for (const char* page : {"UnlockNewGunPage", "GetItemPage", "AgainRewardPage"})
+        EXPECT_FALSE(UIManager::_Instance().isOpen(page)) << page;
     EXPECT_GT(pd.GetMoney(), engine::BigInteger(0));
 }
 
