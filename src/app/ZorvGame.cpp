@@ -43,6 +43,10 @@ bool ZorvGame::start(App& app) {
         engine::Log::error("the main scene could not be loaded");
         return false;
     }
+    // Place every rectangle before the first Start, so that components remembering where
+    // they sit (the currency bursts' start point, say) read their laid-out place.
+    engine::UI::setScreenSize({float(app.renderer().canvasWidth()), float(app.renderer().canvasHeight())});
+    engine::UI::layout();
     const char* fps = std::getenv("ZORV_SHOW_FPS");
     if (fps && std::strcmp(fps, "1") == 0) toggleFps();
     return true;
