@@ -163,6 +163,68 @@ void blendSpan(uint32_t* row, int x0, int x1, uint32_t r, uint32_t g, uint32_t b
     for (; x < x1; ++x) blendOver(row[x], c, a);
 }
 
+#if defined(ZORV_RASTER_AVX2)
+// blitRow eight pixels at a time where the processor has AVX2, with the same arithmetic; ANDs
+// every source pixel into all. Returns where it stopped.
+template <bool Identity, bool Tinted>
+__attribute__((target("avx2"))) int blitRowAvx2(uint32_t* row, const uint32_t* src, const int* cols, int n, uint32_t tr,
+                                                uint32_t tg, uint32_t tb, uint32_t ta, uint32_t& all) {
+    const __m256i z = _mm256_setzero_si256(), one = _mm256_set1_epi16(1), k257 = _mm256_set1_epi16(257);
+    const __m256i k255 = _mm256_set1_epi16(255), ones = _mm256_set1_epi32(-1);
+    const __m256i amask = _mm256_set1_epi32(int(0xff000000u)), rgb = _mm256_set1_epi32(0x00ffffff);
+    const short a16 = short(ta), r16 = short(tr), g16 = short(tg), b16 = short(tb);
+    const __m256i t16 = _mm256_set_epi16(a16, r16, g16, b16, a16, r16, g16, b16, a16, r16, g16, b16, a16, r16, g16, b16);
+    __m256i all8 = ones;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s;
+        if (Identity) {
+            s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        } else {
+            const int* c = cols + i;
+            s = _mm256_setr_epi32(int(src[c[0]]), int(src[c[1]]), int(src[c[2]]), int(src[c[3]]), int(src[c[4]]),
+                                  int(src[c[5]]), int(src[c[6]]), int(src[c[7]]));
+        }
+        if (Tinted) {
+            __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, z), t16);
+            __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, z), t16);
+            lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, one), k257);
+            hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, one), k257);
+            s = _mm256_packus_epi16(lo, hi);
+        }
+        all8 = _mm256_and_si256(all8, s);
+        const __m256i a = _mm256_and_si256(s, amask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, z)) == -1) continue;  // nothing to see
+        uint32_t* d = row + i;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(dv, rgb), ones)) == -1) {
+            const __m256i slo = _mm256_unpacklo_epi8(s, z), shi = _mm256_unpackhi_epi8(s, z);
+            const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xff), 0xff);
+            const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xff), 0xff);
+            __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, z), _mm256_sub_epi16(k255, alo)));
+            __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, z), _mm256_sub_epi16(k255, ahi)));
+            lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, one), k257);
+            hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, one), k257);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(_mm256_packus_epi16(lo, hi), amask));
+            continue;
+        }
+        alignas(32) uint32_t px[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(px), s);
+        for (int k = 0; k < 8; ++k) overPixel(d[k], px[k]);
+    }
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all8);
+    for (uint32_t l : lanes) all &= l;
+    return i;
+}
+#endif
+
 // One row of a blit: src is indexed by cols, or read in order when cols is null; the tint
 // (when Tinted) multiplies each source pixel first. Returns whether every pixel came out
 // opaque, so that a repeat of the same source row can be copied instead.
@@ -171,6 +233,9 @@ bool blitRow(uint32_t* row, const uint32_t* src, const int* cols, int n, uint32_
              uint32_t ta) {
     uint32_t all = 0xffffffffu;
     int i = 0;
+#if defined(ZORV_RASTER_AVX2)
+    if (kHasAvx2 && n >= 8) i = blitRowAvx2<Identity, Tinted>(row, src, cols, n, tr, tg, tb, ta, all);
+#endif
 #if defined(__SSE2__)
     const __m128i t16 = _mm_set_epi16(short(ta), short(tr), short(tg), short(tb), short(ta), short(tr), short(tg),
                                       short(tb));

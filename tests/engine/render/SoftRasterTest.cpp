@@ -244,7 +244,7 @@ TEST(SoftRasterTest, EveryAlphaOverEveryChannelValueRoundsLikeThePlainDrawing) {
     SoftRaster raster;
     raster.setTarget({fast.data(), n, n, n});
     raster.setClip(RectF{0, 0, float(n), float(n)});
-    const Picture sprite = makeSprite(n, 1, 5, false);
+    const Picture sprite = makeSprite(n, 2, 5, false);  // its first row: clear, solid and soft pixels
     for (int y = 0; y < n; ++y) {
         const Color c = Color::rgb8(y, (y * 3) & 255, 255 - y, y);
         raster.fillRect(RectF{0, float(y), float(n), 1}, c);
