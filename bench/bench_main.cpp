@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Paths.h"
 #include "frame/MessageCenter.h"
+#include "frame/UIManager.h"
 #include "main/BagUI.h"
 #include "main/GridUI.h"
 #include "main/MainUI.h"
@@ -64,7 +67,16 @@ struct BusyMain {
         PlayerDataModel::_Instance().UnlockNewFood(20);
         MainUI::instance()->showSupplyBoxBtn();
         for (int i = 0; i < 90; ++i) app->frame();
+        // Reaching gun 20 reveals it on the unlock page; the player claims it before
+        // playing the board, so the measured screen is the board itself.
+        for (const char* page : {"UnlockNewGunPage", "GetItemPage", "AgainRewardPage"})
+            if (UIManager::_Instance().isOpen(page)) UIManager::_Instance().CloseUI(page);
+        for (int i = 0; i < 60; ++i) app->frame();
+        if (UIManager::_Instance().openCount() != 0)
+            std::fprintf(stderr, "bench_main: %d pages still open over the board\n", UIManager::_Instance().openCount());
         keepBusy(bag);
+        app->frame();
+        if (const char* shot = std::getenv("ZORV_BENCH_SCREENSHOT")) app->renderer().savePng(shot);
         // ZORV_BENCH_SHOT=file.png: the busy screen a few frames on, to look at.
         if (const char* shot = std::getenv("ZORV_BENCH_SHOT")) {
             for (int i = 0; i < 30; ++i) {

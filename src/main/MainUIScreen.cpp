@@ -250,6 +250,8 @@ void MainUI::refreshRangeLock() {
     const bool locked = PlayerDataModel::_Instance().getMaxUnlock() < GameConfigMnger::shootRangeLockLevel;
     if (mImageRangeLock) mImageRangeLock->SetActive(locked);
     if (mImg_shootRange) mImg_shootRange->SetActive(!locked);
+    // "Unlocks at gun level 9" belongs to the lock: an open range does not keep saying it.
+    if (mBtnRangeText) mBtnRangeText->gameObject().SetActive(locked);
     if (!mPanelRangeUnlockTip) return;
     if (locked) {
         if (mSequenceRangeUnlock.IsActive()) return;

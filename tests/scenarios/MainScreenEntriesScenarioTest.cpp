@@ -184,6 +184,24 @@ TEST(MainScreenEntriesScenario, FillingTheDoubleSeatAtTheRatingLevelAsksForARati
     }
 }
 
+TEST(MainScreenEntriesScenario, TheRangeEntryDropsItsLockAndUnlockTextAtGunNine) {
+    ReturningPlayer player(8, 1);
+    testsupport::GameHarness h(player.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    auto shown = [](const char* path) {
+        GameObject* o = GameObject::FindGlobal(path);
+        return o && o->activeInHierarchy();
+    };
+    ASSERT_TRUE(h.wait(0.2f));
+    EXPECT_TRUE(shown("BtnShootRange/unlockText"));
+    EXPECT_TRUE(shown("BtnShootRange/panellockTip"));
+    PlayerDataModel::_Instance().UnlockNewFood(9);
+    ASSERT_TRUE(h.wait(0.2f));
+    EXPECT_FALSE(shown("BtnShootRange/unlockText"));
+    EXPECT_FALSE(shown("BtnShootRange/panellockTip"));
+    EXPECT_TRUE(shown("Range_TextEn"));
+}
+
 TEST(MainScreenEntriesScenario, TheLevelEntryWithoutALevelStopsQuietlyAndTheBoardStillPlays) {
     ReturningPlayer player(1, 0);
     testsupport::GameHarness h(player.options());
