@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,9 +55,16 @@ struct OpenStore {
         app->frame();
         PlayerDataModel::_Instance().UpdateMoney(engine::BigInteger("1000000000000"));
         PlayerDataModel::_Instance().UnlockNewFood(35);
+        // The unlock page reveals gun 35; the player claims it before opening the store.
+        for (int i = 0; i < 10; ++i) app->frame();
+        if (UIManager::_Instance().isOpen("UnlockNewGunPage")) UIManager::_Instance().CloseUI("UnlockNewGunPage");
+        for (int i = 0; i < 30; ++i) app->frame();
         auto* store = dynamic_cast<WeaponStoreUI*>(UIManager::_Instance().OpenUI(WeaponStoreUI::kPageName));
         if (!store) return;
         for (int i = 0; i < 90; ++i) app->frame();  // popped in, jump-to-row done
+        if (UIManager::_Instance().openCount() != 1)
+            std::fprintf(stderr, "bench_weapon_store: %d pages open, not just the store\n", UIManager::_Instance().openCount());
+        if (const char* shot = std::getenv("ZORV_BENCH_SCREENSHOT")) app->renderer().savePng(shot);
         list = store->scrollList();
         if (!list || !list->scroll()) return;
         glm::vec3 w[4];
