@@ -40,7 +40,7 @@ bool UIHelper::isFatScreen() {
 }
 
 namespace {
-std::string two(int32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string two(int32_t n) { return n < 10 ? std::string("0").append(std::to_string(n)) : std::to_string(n); }
 }  // namespace
 
 std::string UIHelper::getTimeFormatString(int32_t timeS, bool hourMode) {

@@ -23,7 +23,7 @@ void AgainRewardPage::Init() {
 void AgainRewardPage::setAward(int32_t gemNum, const std::string& param) {
     mAwardNum = gemNum;
     mParam = param;
-    if (mLabelAward) mLabelAward->setText("+" + std::to_string(gemNum));
+    if (mLabelAward) mLabelAward->setText(std::string("+").append(std::to_string(gemNum)));
 }
 
 void AgainRewardPage::onClickOk() {

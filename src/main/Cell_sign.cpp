@@ -59,7 +59,7 @@ void Cell_sign::showDayInTitle() {
 
 void Cell_sign::setAwardNum(int g) {
     m_gemNum = g;
-    if (mLabelGemNum) mLabelGemNum->setText("x" + std::to_string(g));
+    if (mLabelGemNum) mLabelGemNum->setText(std::string("x").append(std::to_string(g)));
 }
 
 void Cell_sign::setDayIdx(int d) {

@@ -253,7 +253,7 @@ void FeaturesUI::showRecycleGain(const engine::BigInteger& money) {
     engine::Transform& t = imgRecycle->transform();
     engine::DOKill(&t);
     imgRecycle->SetActive(true);
-    if (labelRecyle) labelRecyle->setText("+" + ZorvUtils::getPriceString(money));
+    if (labelRecyle) labelRecyle->setText(std::string("+").append(ZorvUtils::getPriceString(money)));
     auto* group = imgRecycle->GetComponent<engine::CanvasGroup>();
     if (group) {
         engine::DOKill(group);

@@ -64,7 +64,7 @@ void GiftPage::OnDestroy() { stopCountdown(); }
 void GiftPage::refresh() {
     PlayerDataModel& player = PlayerDataModel::_Instance();
     award_ = dailyAward(player);
-    if (mLabelAward) mLabelAward->setText("x" + std::to_string(award_));
+    if (mLabelAward) mLabelAward->setText(std::string("x").append(std::to_string(award_)));
     const int left = player.getDailyGiftAdsLeftCount();
     if (mLabelLeft) mLabelLeft->setText(GameText::getText("DailyGiftpage_today_left") + std::to_string(left));
     const bool open = left > 0;

@@ -159,7 +159,7 @@ void UnlockNewGunPage::openPage() {
     }
 
     m_GemAward = gemAwardFor(level);
-    if (mLabelAward) mLabelAward->setText("x" + std::to_string(m_GemAward));
+    if (mLabelAward) mLabelAward->setText(std::string("x").append(std::to_string(m_GemAward)));
 
     for (GameObject* o : {mFinalGun, mLabelName ? &mLabelName->gameObject() : nullptr, mBtnGet, mBackground, mBgFrame,
                           closeTarget(), mRewardPanel})
