@@ -3,21 +3,14 @@
 // 720 x 1280), updates alone, and the peak memory after five minutes of play.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "app/App.h"
-#include "app/CommandLine.h"
-#include "app/GameFactory.h"
+#include "BenchGame.h"
 #include "app/ZorvGame.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Paths.h"
 #include "frame/MessageCenter.h"
 #include "frame/UIManager.h"
 #include "main/BagUI.h"
@@ -39,25 +32,9 @@ long peakKb() {
 }
 
 // One booted game in a fresh data folder, its board full and busy.
-struct BusyMain {
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
-    std::unique_ptr<AppDelegate> game;
-
-    BusyMain() {
-        dir = std::filesystem::temp_directory_path() / ("zorv-bench-main-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
-        CommandLine cl;
-        cl.headless = true;
-        cl.width = 720;
-        cl.height = 1280;
-        cl.sizeGiven = true;
-        cl.seed = 7;
-        cl.dataDir = dir.string();
-        app = std::make_unique<App>(cl);
-        game = createGame();
-        if (!app->begin(*game)) return;
+struct BusyMain : BenchGame {
+    BusyMain() : BenchGame("main") {
+        if (!started) return;
         app->frame();
         BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
         PlayerDataModel::_Instance().UpdateMoney(engine::BigInteger("1000000000000"));
@@ -66,17 +43,11 @@ struct BusyMain {
         bag->refreshPlayerSaveGun();
         PlayerDataModel::_Instance().UnlockNewFood(20);
         MainUI::instance()->showSupplyBoxBtn();
-        for (int i = 0; i < 90; ++i) app->frame();
-        // Reaching gun 20 reveals it on the unlock page; the player claims it before
-        // playing the board, so the measured screen is the board itself.
-        for (const char* page : {"UnlockNewGunPage", "GetItemPage", "AgainRewardPage"})
-            if (UIManager::_Instance().isOpen(page)) UIManager::_Instance().CloseUI(page);
-        for (int i = 0; i < 60; ++i) app->frame();
+        frames(90);
+        claimRewardPages();  // gun 20 was revealed
         if (UIManager::_Instance().openCount() != 0)
             std::fprintf(stderr, "bench_main: %d pages still open over the board\n", UIManager::_Instance().openCount());
         keepBusy(bag);
-        app->frame();
-        if (const char* shot = std::getenv("ZORV_BENCH_SCREENSHOT")) app->renderer().savePng(shot);
         // ZORV_BENCH_SHOT=file.png: the busy screen a few frames on, to look at.
         if (const char* shot = std::getenv("ZORV_BENCH_SHOT")) {
             for (int i = 0; i < 30; ++i) {
@@ -85,12 +56,6 @@ struct BusyMain {
             }
             app->renderer().savePng(shot);
         }
-    }
-    ~BusyMain() {
-        app->end();
-        game.reset();
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
     // A drag held over the board, the double seat firing, money bursting.
     static void keepBusy(BagUI* bag) {

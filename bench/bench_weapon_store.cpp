@@ -7,18 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "app/App.h"
-#include "app/CommandLine.h"
-#include "app/GameFactory.h"
+#include "BenchGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
-#include "engine/platform/Paths.h"
 #include "engine/ui/ScrollRect.h"
 #include "frame/UIManager.h"
 #include "main/UScrollRect_weapon.h"
@@ -28,43 +22,27 @@
 namespace {
 
 // One booted game with the store open on a player who has seen half the guns.
-struct OpenStore {
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
-    std::unique_ptr<AppDelegate> game;
+struct OpenStore : BenchGame {
     UScrollRect_weapon* list = nullptr;
     glm::vec2 centre{360, 640};
     int rowsAfterFirstScreen = -1;
     int madeAtOpen = 0;
 
-    OpenStore() {
-        dir = std::filesystem::temp_directory_path() / ("zorv-bench-store-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
-        CommandLine cl;
-        cl.headless = true;
-        cl.width = 720;
-        cl.height = 1280;
-        cl.sizeGiven = true;
-        cl.seed = 7;
-        cl.dataDir = dir.string();
-        app = std::make_unique<App>(cl);
-        game = createGame();
-        if (!app->begin(*game)) return;
+    OpenStore() : BenchGame("store") {
+        if (!started) return;
         app->setHeadlessDrawInterval(1);
         app->frame();
         PlayerDataModel::_Instance().UpdateMoney(engine::BigInteger("1000000000000"));
         PlayerDataModel::_Instance().UnlockNewFood(35);
-        // The unlock page reveals gun 35; the player claims it before opening the store.
-        for (int i = 0; i < 10; ++i) app->frame();
-        if (UIManager::_Instance().isOpen("UnlockNewGunPage")) UIManager::_Instance().CloseUI("UnlockNewGunPage");
-        for (int i = 0; i < 30; ++i) app->frame();
+        frames(10);
+        claimRewardPages();  // gun 35 was revealed
         auto* store = dynamic_cast<WeaponStoreUI*>(UIManager::_Instance().OpenUI(WeaponStoreUI::kPageName));
         if (!store) return;
         for (int i = 0; i < 90; ++i) app->frame();  // popped in, jump-to-row done
         if (UIManager::_Instance().openCount() != 1)
             std::fprintf(stderr, "bench_weapon_store: %d pages open, not just the store\n", UIManager::_Instance().openCount());
-        if (const char* shot = std::getenv("ZORV_BENCH_SCREENSHOT")) app->renderer().savePng(shot);
+        // ZORV_BENCH_SHOT=file.png: the open store, to look at.
+        if (const char* shot = std::getenv("ZORV_BENCH_SHOT")) app->renderer().savePng(shot);
         list = store->scrollList();
         if (!list || !list->scroll()) return;
         glm::vec3 w[4];
@@ -83,13 +61,6 @@ struct OpenStore {
         }
         rowsAfterFirstScreen = list->rowsCreated() - made;
     }
-    ~OpenStore() {
-        app->end();
-        game.reset();
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-
     // A quick upward or downward swipe over the list, released while moving.
     void fling(float direction) {
         engine::EventSystem& ev = app->eventSystem();
