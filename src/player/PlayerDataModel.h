@@ -8,7 +8,7 @@
 
 #include "engine/math/BigInteger.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 namespace engine {
 class KeyValueStore;
