@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/App.h"
+#include "config/NewShootDefines.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +43,13 @@ bool ZorvGame::start(App& app) {
     main_ = engine::Prefab::Instantiate("UI/Main");
     if (!main_) {
         engine::Log::error("the main scene could not be loaded");
+        return false;
+    }
+    // Broken packaged content would play wrong (every gun free): stop instead.
+    if (!NewShootDefines::m_isInitConfig) {
+        const std::string message = "the game's content is broken: " + NewShootDefines::loadFault;
+        engine::Log::error(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
         return false;
     }
     // Place every rectangle before the first Start, so that components remembering where
