@@ -52,7 +52,10 @@ bool ZorvGame::start(App& app) {
     return true;
 }
 
-void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
+void ZorvGame::fixedUpdate(float dt) {
+    engine_->tick(dt);
+    if (app_) saveNotices_.update(app_->store(), dt);
+}
 
 // The 3D views first, then every canvas over them in sort order.
 void ZorvGame::render(engine::Renderer& renderer) {
