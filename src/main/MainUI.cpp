@@ -32,8 +32,8 @@ void MainUI::Init() {
     connectAttribution();
     step("singleTouch");  // the event system tracks one pointer only
     step("shootDefines");
-    if (!NewShootDefines::m_isInitConfig && !NewShootDefines::initConfigs())
-        engine::Log::error("shooting-level definitions could not be loaded");
+    // A failure is logged by the load and stops the game before its first frame.
+    if (!NewShootDefines::m_isInitConfig) NewShootDefines::initConfigs();
     step("weaponTable");
     TableManager::_Instance().Init();
     step("text");

@@ -147,6 +147,13 @@ void PlayerDataModel::InitDataFromStorage() {
         _moneyBuyTimes[level] = i < moneyTimes.size() ? moneyTimes[i] : 0;
         _gemBuyTimes[level] = i < gemTimes.size() ? gemTimes[i] : 0;
     }
+    _moneySpent = r.readBig("moneySpent", "-1", true);
+    if (_moneySpent.sign() < 0) {
+        // A save from before the running total: add it up once.
+        _moneySpent = BigInteger(0);
+        for (int level = 1; level <= maxFood; ++level) _moneySpent += getPreferenceTotalCostPrice(level);
+        if (_moneySpent.sign() > 0) saveText("moneySpent", _moneySpent.toString());
+    }
     _moneySpeed = r.readBig("moneySpeed", "1", false);
     m_maxUnlock = r.readInt32("maxUnlock", 1, 1, maxFood);
     m_dishList = r.readIntArray("gunList", kDefaultGunList, 0, maxFood);
@@ -495,8 +502,11 @@ int PlayerDataModel::getGemBuyTimes(int gunType) const {
 }
 
 void PlayerDataModel::AddBuyTimesPreference(int gunType) {
-    _moneyBuyTimes[gunType] += 1;
+    int& count = _moneyBuyTimes[gunType];
+    _moneySpent += moneyPriceFor(gunType, count);
+    count += 1;
     _saveMoneyBuyTimes();
+    saveText("moneySpent", _moneySpent.toString());
 }
 
 void PlayerDataModel::AddGemBuyTimesPreference(int gunType) {
@@ -520,8 +530,11 @@ BigInteger PlayerDataModel::getPreferenceTotalCostPrice(int foodType) const {
 }
 
 BigInteger PlayerDataModel::getAllFortune() const {
-    BigInteger total(0);
-    for (int level = 1; level <= m_maxUnlock; ++level) total += getPreferenceTotalCostPrice(level);
+    // Levels above the highest unlock are not counted; in play they have no purchases, so
+    // taking them off the running total costs nothing.
+    BigInteger total = _moneySpent;
+    for (const auto& [level, count] : _moneyBuyTimes)
+        if (level > m_maxUnlock && count > 0) total -= getPreferenceTotalCostPrice(level);
     return total;
 }
 

@@ -291,6 +291,7 @@ void LocalServerHelper::handleTodayStatus(Json& jsonSetter) {
 void LocalServerHelper::sync() {
     PlayerDataModel& rec = record();
     const int64_t d = today();
+    startDayTurnedInPlay(rec, d);
     m_dailyGiftCount = rec.m_dailyGiftAdsLeftCount;
     m_supplyTimes = rec.m_supplyTimes;
     m_shootTimes = rec.m_shootTimes;
@@ -309,4 +310,39 @@ void LocalServerHelper::sync() {
     s.setInt("freeGunTimes", rec.m_freeGunTimes);
     // The range count has no other writer; without this a restart would forget it.
     s.setInt("shootTimes", rec.m_shootTimes);
+}
+
+// The record's counters were dated on an earlier day than today: UTC midnight passed while
+// the game was running. Start today's counters as a new start would have, keeping only the
+// uses made since the last synchronisation (the one that asked for this one), so that
+// stamping today below never carries yesterday's counts into the new day.
+void LocalServerHelper::startDayTurnedInPlay(PlayerDataModel& rec, int64_t d) {
+    engine::KeyValueStore& s = store();
+    const auto usedSince = [](int64_t now, int64_t before) {
+        return static_cast<int>(std::clamp<int64_t>(now - before, 0, kMaxCount));
+    };
+    bool turned = false;
+    if (m_lastDailyGiftDay < d) {
+        const int watched = usedSince(m_dailyGiftCount, rec.m_dailyGiftAdsLeftCount);
+        rec.m_dailyGiftAdsLeftCount = std::max(0, GameConfigMnger::dailyGiftAdsCount - watched);
+        s.setInt("dailyGiftNum", rec.m_dailyGiftAdsLeftCount);
+        turned = true;
+    }
+    if (m_lastSupplyDay < d) {
+        rec.m_supplyTimes = usedSince(rec.m_supplyTimes, m_supplyTimes);
+        s.setInt("supplyTimes", rec.m_supplyTimes);
+        turned = true;
+    }
+    // Range games are counted without synchronising, so none can be told to be today's.
+    if (m_lastShootDay < d) rec.m_shootTimes = 0;
+    if (m_lastGoldSupplyDay < d) {
+        rec.m_giftPackTimes = usedSince(rec.m_giftPackTimes, m_GoldSupplyTimes);
+        turned = true;
+    }
+    if (m_lastFreeGunDay < d) {
+        rec.m_freeGunTimes = usedSince(rec.m_freeGunTimes, m_freeGunTimes);
+        turned = true;
+    }
+    if (turned && m_lastDailyGiftDay > 0)
+        engine::Log::info("daily counters started on day " + std::to_string(d) + " during play");
 }

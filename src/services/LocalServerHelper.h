@@ -84,6 +84,7 @@ class LocalServerHelper : public engine::Component {
     engine::KeyValueStore& store() const;
     PlayerDataModel& record() const;
     void sync();
+    void startDayTurnedInPlay(PlayerDataModel& rec, int64_t day);
     int signIndexToday() const;
     // A day counter that passes only when the day moved forward; a day before the stored
     // one (clock set back) is taken as the same day and re-dates the counter.

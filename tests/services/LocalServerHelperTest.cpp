@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,54 @@ TEST_F(LocalServerTest, DailyCountersResetAtTheUtcDayBoundary) {
         EXPECT_EQ(record->getSupplyTimes(), 0);
         EXPECT_EQ(record->getGoldSupplyTimes(), 0);
         EXPECT_EQ(record->getFreeGunTimes(), 0);
+    }
+}
+
+// A day that turns while the game runs resets like one that turns between two starts:
+// the allowance used after midnight counts on the new day, yesterday's counts do not.
+TEST_F(LocalServerTest, MidnightDuringPlayResetsTheDailyCountersOnTheNextUse) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayerDataModel&)> use;
+        int gifts, supplies, gold, freeGuns;
+    };
+    const std::vector<Case> cases = {
+        {"a gift video", [](PlayerDataModel& r) { r.updateDailyGiftAdsLeft(); }, 4, 0, 0, 0},
+        {"a supply box", [](PlayerDataModel& r) { r.updateSupplyTimes(); }, 5, 1, 0, 0},
+        {"a gold supply", [](PlayerDataModel& r) { r.UpdateGiftpackTimes(1); }, 5, 0, 1, 0},
+        {"a free gun", [](PlayerDataModel& r) { r.UpdateFreeGunTimes(1); }, 5, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& k : store->keys()) store->remove(k);
+        clock->set(kToday * kDay + 23 * 3600 + 50 * 60);
+        boot();
+        startDay();
+        for (int i = 0; i < 4; ++i) record->updateDailyGiftAdsLeft();
+        for (int i = 0; i < 30; ++i) record->updateSupplyTimes();
+        record->UpdateGiftpackTimes(9);
+        record->UpdateFreeGunTimes(4);
+        record->updateShootTimes(2);
+        ASSERT_EQ(record->getDailyGiftAdsLeftCount(), 1);
+
+        clock->advance(20 * 60);  // 00:10 UTC, the game still running
+        c.use(*record);
+        const auto expectNewDay = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(record->getDailyGiftAdsLeftCount(), c.gifts);
+            EXPECT_EQ(record->getSupplyTimes(), c.supplies);
+            EXPECT_EQ(record->getGoldSupplyTimes(), c.gold);
+            EXPECT_EQ(record->getFreeGunTimes(), c.freeGuns);
+            EXPECT_EQ(record->getNowShootTimes(), 0);
+        };
+        expectNewDay("right after the use");
+        record->onGoingToBackground();
+        clock->advance(60);
+        record->applyReturnToGame();
+        expectNewDay("back from the background");
+        restart();
+        startDay();
+        expectNewDay("after a restart");
     }
 }
 
