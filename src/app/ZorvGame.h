@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "frame/SaveNotices.h"
+#include "frame/pages/SaveNotices.h"
 
 namespace engine {
 class AudioSystem;

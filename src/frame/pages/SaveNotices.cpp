@@ -1,10 +1,10 @@
-#include "frame/SaveNotices.h"
+#include "frame/pages/SaveNotices.h"
 
 #include <filesystem>
 
 #include "engine/platform/Log.h"
-#include "frame/GameText.h"
-#include "frame/ToastMessage.h"
+#include "frame/text/GameText.h"
+#include "frame/pages/ToastMessage.h"
 
 namespace {
 
