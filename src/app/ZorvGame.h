@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ZorvGameHost.h"
 #include "player/PlayerConfigContext.h"
+#include "frame/pages/SaveNotices.h"
 
 namespace engine {
 class AudioSystem;
@@ -51,5 +52,6 @@ private:
     std::unique_ptr<engine::AudioSystem> audio_;
     std::shared_ptr<engine::LocalAnalytics> analytics_;
     engine::GameObject* main_ = nullptr;
+    SaveNotices saveNotices_;
     engine::GameObject* fps_ = nullptr;
 };
