@@ -78,14 +78,14 @@ const std::vector<Kind> kKinds = {
     {2, Family::Balloon, "#ff2f6e", 1.0f, 1.2f, 0, false},
     {3, Family::Bottle, "#3fe6ff", 1.0f, 1.3f, 0, true},
     {4, Family::Can, "#ff9a1f", 1.0f, 1.0f, 0, true},
-    {5, Family::Box, "#f5b04a", 1.6f, 1.1f, 0, false},
+    {5, Family::Box, "#ffa834", 1.6f, 1.1f, 0, false},
     {6, Family::Jar, "#2ff5c0", 1.6f, 1.2f, 0, false},
     {7, Family::Bottle, "#63ff4f", 1.0f, 1.3f, 0, false},
     {8, Family::Can, "#ff4fd2", 1.0f, 1.0f, 0, false},
     {9, Family::Plate, "#8fc2ff", 1.6f, 1.1f, 1, false},
     {10, Family::Crate, "#e8903a", 1.0f, 1.2f, 1, false},
     {11, Family::Barrel, "#6aa8ff", 1.0f, 1.3f, 1, false},
-    {12, Family::Box, "#ffc35a", 1.6f, 1.0f, 1, false},
+    {12, Family::Box, "#ffbd3a", 1.6f, 1.0f, 1, false},
     {13, Family::Balloon, "#ffd23f", 1.0f, 1.1f, 1, false},
     {14, Family::Bottle, "#b77bff", 1.0f, 1.2f, 1, false},
     {15, Family::Board, "#ff7a2f", 1.6f, 1.3f, 1, false},
@@ -94,7 +94,7 @@ const std::vector<Kind> kKinds = {
     {18, Family::Plate, "#7aa0ff", 1.6f, 1.2f, 2, false},
     {19, Family::Crate, "#ff8c42", 1.0f, 1.3f, 2, false},
     {20, Family::Bottle, "#ffb43b", 1.0f, 1.0f, 2, false},
-    {21, Family::Box, "#ffa94d", 1.6f, 1.1f, 2, false},
+    {21, Family::Box, "#ff9a30", 1.6f, 1.1f, 2, false},
     {22, Family::Barrel, "#ff5757", 1.0f, 1.2f, 2, false},
     {23, Family::Balloon, "#ff7b2f", 1.0f, 1.3f, 2, false},
     {24, Family::Crate, "#ffb347", 1.6f, 1.0f, 2, false},
@@ -436,7 +436,6 @@ struct CarrierSpec {
     int emotionIdx = 1;
     int t1 = 1400, t2 = 2200;
     float span = 3.0f;     // p1 -> p2 distance
-    bool vertical = false;
 };
 
 J carrierComponent(const CarrierSpec& c) {
@@ -446,8 +445,7 @@ J carrierComponent(const CarrierSpec& c) {
 
 // The mount with its first and last cell marks; mountY is its height in the carrier.
 J mountNode(const CarrierSpec& c, float mountY, float mountZ = 0) {
-    J marks = c.vertical ? J::array({node("p1", vec(0, 0, 0)), node("p2", vec(0, c.span, 0))})
-                         : J::array({node("p1", vec(-c.span / 2, 0, 0)), node("p2", vec(c.span / 2, 0, 0))});
+    J marks = J::array({node("p1", vec(-c.span / 2, 0, 0)), node("p2", vec(c.span / 2, 0, 0))});
     return node("carrier", vec(0, mountY, mountZ), marks);
 }
 
@@ -510,8 +508,12 @@ J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
     for (int i = 0; i < 2; ++i) {
         g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), cableY + 0.14f, -0.16f),
                          vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
-        g.push_back(mesh("rope" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 1.9f, shelfY + 0.55f, 0),
-                         vec(0.04f, 1.1f, 0.04f), "#8d99b3", vec(0, 0, i ? 28.f : -28.f)));
+        // Ropes from the trolley's ends down to the shelf's ends.
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 2.05f, dy = cableY - shelfY - 0.1f;
+        const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
+        const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
+        g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
+                         vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
     }
     g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(4.4f, 0.14f, 0.8f), kTop));
     g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(4.4f, 0.08f, 0.04f), kFrameDark));
@@ -530,35 +532,25 @@ J rWire() {
     return layoutRoot("r_wire", ch);
 }
 
-J crossCarrier(const std::string& name, float x, bool vertical, float baseY, int capacity) {
+// A cross: a beam carrying the cells, on a short upright behind its middle.
+J crossCarrier(const std::string& name, float beamY, int capacity) {
     CarrierSpec c{name, 6};
     c.capacity = capacity;
     c.emotionIdx = 3;
-    c.vertical = vertical;
-    c.span = vertical ? 1.8f * float(capacity - 1) : 1.0f * float(capacity - 1);
+    c.span = 1.0f * float(capacity - 1);
     J g = J::array();
-    if (vertical) {
-        const float h = c.span + 1.6f;
-        g.push_back(mesh("board", "box", vec(x, baseY + h / 2 - 0.3f, 0.45f), vec(1.25f, h, 0.14f), kTop));
-        g.push_back(mesh("arm", "box", vec(x, baseY + h - 1.0f, 0.55f), vec(2.2f, 0.22f, 0.12f), kFrame));
-        for (int i = 0; i < capacity; ++i)
-            g.push_back(mesh("step" + std::to_string(i), "box", vec(x, baseY + 1.8f * float(i) - 0.05f, 0.05f),
-                             vec(1.1f, 0.1f, 0.8f), kFrame));
-    } else {
-        g.push_back(mesh("beam", "box", vec(x, baseY - 0.08f, 0.1f), vec(c.span + 1.2f, 0.16f, 0.8f), kTop));
-        g.push_back(mesh("upright", "box", vec(x, baseY - 1.0f, 0.45f), vec(0.22f, 2.0f, 0.12f), kFrame));
-    }
-    J mount = mountNode(c, baseY);
-    mount["transform"]["position"] = vec(x, baseY, 0);
-    return carrierNode(c, vec(0, 0, 0), g, mount);
+    g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
+    g.push_back(mesh("beamEdge", "box", vec(0, beamY - 0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
+    g.push_back(mesh("upright", "box", vec(0, beamY - 0.2f, 0.55f), vec(0.26f, 2.0f, 0.14f), kFrame));
+    g.push_back(mesh("crossbar", "box", vec(0, beamY + 0.4f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, beamY));
 }
 
 J rCross() {
     J ch = J::array();
-    ch.push_back(crossCarrier("crossLeft", -2.3f, true, 0.8f, 4));
-    ch.push_back(crossCarrier("crossRight", 2.3f, true, 0.8f, 4));
-    ch.push_back(crossCarrier("crossTop", 0, false, 7.4f, 3));
-    ch.push_back(crossCarrier("crossMiddle", 0, false, 3.6f, 2));
+    ch.push_back(crossCarrier("cross1", 1.0f, 4));
+    ch.push_back(crossCarrier("cross2", 4.0f, 4));
+    ch.push_back(crossCarrier("cross3", 7.0f, 4));
     return layoutRoot("r_cross", ch);
 }
 
@@ -592,10 +584,12 @@ J lifterCarrier(const std::string& name, float x, float y) {
     c.t1 = 1200;
     c.t2 = 1800;
     J g = J::array();
-    // The platform moves with the mount: it is part of the mount.
+    // The platform rides with the mount; it hangs under the first cell mark, since every
+    // other child of the mount is a cell.
     J mount = mountNode(c, 0);
-    mount["children"].push_back(mesh("platform", "box", vec(0, -0.08f, 0.05f), vec(1.9f, 0.16f, 0.9f), kTop));
-    mount["children"].push_back(mesh("rail", "box", vec(0, -0.14f, -0.42f), vec(1.9f, 0.08f, 0.05f), "#ffb02e"));
+    J& p1 = mount["children"][0];
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.9f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.9f, 0.08f, 0.05f), "#ffb02e")});
     return carrierNode(c, vec(x, y, 0), g, mount);
 }
 
