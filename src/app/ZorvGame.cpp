@@ -54,7 +54,7 @@ bool ZorvGame::start(App& app) {
 
 void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
 
-// The 3D views first, then every canvas over them in sort order.
+// The free 3D views first, then every canvas in sort order with the views in canvas order between them.
 void ZorvGame::render(engine::Renderer& renderer) {
     engine::render3D(renderer, static_cast<const engine::Scene*>(nullptr));
     engine::UI::render(renderer);

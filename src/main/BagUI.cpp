@@ -252,6 +252,8 @@ void BagUI::doMerge(GridUI* cell1, GridUI* cell2) {
         ToastMessage::showToastKey("txt_startPage_food_max_food");
         return;
     }
+    // Every seat, the money and the counts of this move are saved as one step.
+    auto step = PlayerDataModel::_Instance().transaction();
     cell1->RemoveWeapon();
     cell2->RemoveWeapon();  // the double seat stops firing and its shot sound here
     cell2->SetWeapon(TableManager::GetWeaponV2(newId), false);
@@ -281,6 +283,8 @@ void BagUI::doMerge(GridUI* cell1, GridUI* cell2) {
 }
 
 void BagUI::doReplace(GridUI* cell1, GridUI* cell2) {
+    // Every seat, the money and the counts of this move are saved as one step.
+    auto step = PlayerDataModel::_Instance().transaction();
     if (gridDoubleSeat && (cell1->isDoubleSeat() || cell2->isDoubleSeat())) gridDoubleSeat->stopFireAction();
     const int a = cell1->getWeaponId();
     const int b = cell2->getWeaponId();
@@ -306,6 +310,8 @@ void BagUI::doReplace(GridUI* cell1, GridUI* cell2) {
 }
 
 void BagUI::doRecycle(GridUI* cell) {
+    // Every seat, the money and the counts of this move are saved as one step.
+    auto step = PlayerDataModel::_Instance().transaction();
     int guns = 0;
     for (GridUI* g : gridGroup)
         if (!g->isDoubleSeat() && g->getWeaponId() != 0) ++guns;
@@ -397,6 +403,8 @@ void BagUI::restartEarnMoney() {
 }
 
 bool BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
+    // Every seat, the money and the counts of this move are saved as one step.
+    auto step = PlayerDataModel::_Instance().transaction();
     const int idx = CheckHaveWeaponIdle();
     if (idx < 0) {
         showMergeGuide();
@@ -457,6 +465,7 @@ void BagUI::takeFreeAdWeapon(const Cell_weaponData& offer) {
         [this, alive, kept] {
             if (alive.expired()) return;
             ZorvUtils::StatCustomEvent_completeWatchVideo(kFreeGunWatchPoint, false);
+            auto step = PlayerDataModel::_Instance().transaction();
             // The board may have filled up during the video: then the offer stays for later.
             if (!BuyAWeapon(kept.weaponModel->id, &kept, true)) return;
             PlayerDataModel::_Instance().UpdateFreeGunTimes(1);
@@ -493,6 +502,8 @@ void BagUI::doSupplyBoxAction(glm::vec2 srcPos, int weaponId, int toDstPosId) {
 
 void BagUI::supplyAWeapon(int idleIdx, int id) {
     if (idleIdx < 0 || idleIdx >= int(gridGroup.size())) return;
+    // Every seat, the money and the counts of this move are saved as one step.
+    auto step = PlayerDataModel::_Instance().transaction();
     gridGroup[std::size_t(idleIdx)]->SetWeapon(TableManager::GetWeaponV2(id), false);
     refreshPlayerSaveGun();
 }

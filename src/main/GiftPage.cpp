@@ -124,6 +124,7 @@ void GiftPage::onClickGet() {
         if (!self) return;
         PlayerDataModel& player = PlayerDataModel::_Instance();
         const int gems = self->award();
+        auto step = player.transaction();  // the allowance and the gems together
         player.updateDailyGiftAdsLeft();
         self->refresh();
         player.UpdateGem(gems, kWatchPoint);

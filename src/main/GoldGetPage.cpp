@@ -45,6 +45,7 @@ void GoldGetPage::onClickOk() {
         if (!self) return;
         PlayerDataModel& player = PlayerDataModel::_Instance();
         const engine::BigInteger money = self->amount();
+        auto step = player.transaction();  // the day's count and the money together
         player.UpdateGiftpackTimes(1);
         player.UpdateMoney(money);
         UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, money);

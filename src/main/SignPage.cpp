@@ -84,6 +84,8 @@ void SignPage::doSign(bool isDouble) {
     mAgainAward = base;
     const int paid = isDouble ? base * 2 : base;
     UIHelper::showGetItemPage(ITEMType::ITEM_GEM, engine::BigInteger(paid));
+    // The gems and the day's mark are saved together: never paid twice, never lost.
+    auto step = pd.transaction();
     const std::string gems = pd.DiamondChange(paid, "签到奖励");
     SendMsg("DiamondChange", std::string("diamond"), gems);
     pd.setSignToday();

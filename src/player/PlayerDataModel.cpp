@@ -88,6 +88,10 @@ engine::KeyValueStore& PlayerDataModel::store() const {
     return store_ ? *store_ : PlayerStore::get();
 }
 
+engine::KeyValueStore::Transaction PlayerDataModel::transaction() const {
+    return store().transaction();
+}
+
 void PlayerDataModel::Init() {
     if (!store_ && storeGeneration_ != PlayerStore::generation()) *this = PlayerDataModel();
 }
@@ -176,6 +180,7 @@ void PlayerDataModel::applyLogin() {
         engine::Log::warn("PlayerDataModel: no local server for the login rules");
         return;
     }
+    auto step = transaction();
     Json answer = s->request(LOCAL_HELPER_TYPE::LOGIN);
     parseFromServer(&answer, true);
 }
@@ -186,6 +191,7 @@ void PlayerDataModel::applyReturnToGame() {
         engine::Log::warn("PlayerDataModel: no local server for the return-to-game rules");
         return;
     }
+    auto step = transaction();
     Json answer = s->request(LOCAL_HELPER_TYPE::GETONLINE);
     parseFromServer(&answer, false);
 }
@@ -593,6 +599,7 @@ void PlayerDataModel::refreshMoneySpeed() {
 }
 
 void PlayerDataModel::refreshGunList(const std::vector<int>& list) {
+    auto step = transaction();
     m_dishList = list;
     Json arr = Json::array();
     for (int v : m_dishList) arr.push_back(v);
@@ -620,6 +627,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send("game_unlockNewGun");
     if (idx == 15) {
+        auto step = transaction();
         if (LocalServerHelper* s = server()) {
             Json answer = s->request(LOCAL_HELPER_TYPE::RESET_SUPPLYBOX);
             parseSupplyBox(&answer);
@@ -666,6 +674,7 @@ float PlayerDataModel::getNowShootRewardRatio() const {
 // ---------------------------------------------------------------- timed allowances
 
 void PlayerDataModel::setEnergy(int v) {
+    auto step = transaction();
     const int before = m_energy;
     m_energy = v;
     // An unchanged value is not written, so a damaged stored one stays as it is.
@@ -681,6 +690,7 @@ void PlayerDataModel::setEnergy(int v) {
 int PlayerDataModel::energyRecoverLeft() {
     if (m_energy >= GameConfigMnger::energyMax) return -1;
     if (LocalServerHelper* s = server()) {
+        auto step = transaction();
         Json answer = s->request(LOCAL_HELPER_TYPE::ENERGY_UPDATE);
         ParseEnergy(&answer);
     }
@@ -688,6 +698,7 @@ int PlayerDataModel::energyRecoverLeft() {
 }
 
 void PlayerDataModel::setSignToday() {
+    auto step = transaction();
     today_sign = 1;
     if (LocalServerHelper* s = server()) s->requestNoReturn(LOCAL_HELPER_TYPE::SIGN);
     send("setSignStatus");
@@ -695,12 +706,14 @@ void PlayerDataModel::setSignToday() {
 
 void PlayerDataModel::updateDailyGiftAdsLeft() {
     if (m_dailyGiftAdsLeftCount <= 0) return;
+    auto step = transaction();
     m_dailyGiftAdsLeftCount -= 1;
     saveInt("dailyGiftNum", m_dailyGiftAdsLeftCount);
     requestSync();
 }
 
 void PlayerDataModel::updateSupplyTimes() {
+    auto step = transaction();
     m_supplyTimes = clampInt(int64_t(m_supplyTimes) + 1);
     saveInt("supplyTimes", m_supplyTimes);
     requestSync();

@@ -92,6 +92,8 @@ void LocalServerHelper::requestNoReturn(LOCAL_HELPER_TYPE type) {
 }
 
 void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
+    // A rule changes several days and counters: saved as one step.
+    auto step = store().transaction();
     jsonResult = Json::object();
     switch (type) {
         case LOCAL_HELPER_TYPE::SIGN:
