@@ -22,17 +22,17 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/GameText.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/ResourceManager.h"
-#include "frame/TimeCDHelper.h"
-#include "frame/ToastMessage.h"
-#include "frame/UIDefine.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/widgets/TimeCDHelper.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/UIDefine.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "level/CameraEmotion.h"
 #include "level/CarrierUI.h"
@@ -47,8 +47,9 @@
 #include "level/NewShootLevelRoundUI.h"
 #include "level/NewTargetCpt.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 #include "config/TableManager.h"
+#include "services/AdStatistics.h"
 #include "services/ZorvStatistics.h"
 #include "services/platformAdHelper.h"
 
@@ -259,7 +260,7 @@ void NewShootLevelUI::startGame() {
     refilling = false;
     NewLevelModel& model = NewLevelModel::_Instance();
     model.restart();
-    model.roundIdx = NewShootDefines::UI_ROUND_START;
+    model.roundIdx = model.firstRoundOfLevel();
     changeToRound(model.roundIdx);
     mPopulation->refreshAllRoundBlockNum();
 }
@@ -577,7 +578,7 @@ void NewShootLevelUI::onPauseExit() {
 void NewShootLevelUI::onLevelEntry(bool fromResult) {
     const int level = NewLevelModel::_Instance().Level();
     if (!fromResult && level >= GameConfigMnger::shootLevel_InterstitialAdLevelLimit) {
-        ZorvUtils::StatCustomEvent_interstitialAd("退出新闯关");
+        AdStatistics::StatCustomEvent_interstitialAd("退出新闯关");
         platformAdHelper::showIntersitialAd({});
     }
     leaveLevel();
