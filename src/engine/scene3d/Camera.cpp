@@ -36,6 +36,11 @@ bool Camera::layerActive() const { return inCanvasOrder_ && isActiveAndEnabled()
 
 void Camera::drawLayer(Renderer& renderer) { render3D(renderer, *this); }
 
+bool Camera::layerCoversScreen() const {
+    // In canvas order the view clears its rectangle, so a full rectangle hides everything before it.
+    return layerActive() && rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= 1 && rect.y + rect.height >= 1;
+}
+
 bool Camera::layerBlocks(glm::vec2 p) const {
     if (!blocksTouches || !layerActive()) return false;
     const ViewportRect vp = view().viewport;
@@ -65,6 +70,14 @@ CameraView Camera::view() const {
     }
     v.viewport = {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
     return v;
+}
+
+bool Camera::WorldToUIPoint(const glm::vec3& world, const Transform& uiSpace, glm::vec2& local) const {
+    glm::vec3 s = WorldToScreenPoint(world);
+    if (!(s.z >= nearClipPlane)) return false;
+    // Root canvases are laid out in screen pixels, so a screen point is a UI world point.
+    local = glm::vec2(uiSpace.InverseTransformPoint(glm::vec3(s.x, s.y, 0)));
+    return true;
 }
 
 glm::vec3 Camera::forward() const { return transform().forward(); }
