@@ -563,9 +563,7 @@ void NewShootLevelUI::onRestart() {
 
 void NewShootLevelUI::onPauseExit() {
     NewLevelModel::_Instance().isPause = false;
-    UIManager::_Instance().UnblindUIImmedialy("PausePage");
-    UIManager::_Instance().CloseUIWithoutMask("PausePage");
-    leaveLevel();
+    leaveLevel();  // parks the pause page before the scene goes
     removeMask();
     GuideMnger& guide = GuideMnger::_Instance();
     if (guide.Step() == GUIDE_STEP::NEW_SHOOT || guide.Step() == GUIDE_STEP::NEW_SHOOT2) {
