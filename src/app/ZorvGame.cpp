@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/App.h"
+#include "config/NewShootDefines.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,10 +18,10 @@
 #include "engine/scene3d/Render3D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "frame/FrameSprites.h"
-#include "frame/GameText.h"
-#include "frame/ShowFPSLogic.h"
-#include "main/MainUI.h"
+#include "frame/widgets/FrameSprites.h"
+#include "frame/text/GameText.h"
+#include "frame/widgets/ShowFPSLogic.h"
+#include "main/board/MainUI.h"
 #include "services/ZorvStatistics.h"
 
 ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}
@@ -41,6 +43,13 @@ bool ZorvGame::start(App& app) {
     main_ = engine::Prefab::Instantiate("UI/Main");
     if (!main_) {
         engine::Log::error("the main scene could not be loaded");
+        return false;
+    }
+    // Broken packaged content would play wrong (every gun free): stop instead.
+    if (!NewShootDefines::m_isInitConfig) {
+        const std::string message = "the game's content is broken: " + NewShootDefines::loadFault;
+        engine::Log::error(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
         return false;
     }
     // Place every rectangle before the first Start, so that components remembering where

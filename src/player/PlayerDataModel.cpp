@@ -9,14 +9,15 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/ToastMessage.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
-#include "services/LocalServerHelper.h"
+#include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
+#include "services/AdStatistics.h"
 
 using engine::BigInteger;
 using Json = PlayerDataModel::Json;
@@ -146,6 +147,13 @@ void PlayerDataModel::InitDataFromStorage() {
         const auto i = size_t(level - 1);
         _moneyBuyTimes[level] = i < moneyTimes.size() ? moneyTimes[i] : 0;
         _gemBuyTimes[level] = i < gemTimes.size() ? gemTimes[i] : 0;
+    }
+    _moneySpent = r.readBig("moneySpent", "-1", true);
+    if (_moneySpent.sign() < 0) {
+        // A save from before the running total: add it up once.
+        _moneySpent = BigInteger(0);
+        for (int level = 1; level <= maxFood; ++level) _moneySpent += getPreferenceTotalCostPrice(level);
+        if (_moneySpent.sign() > 0) saveText("moneySpent", _moneySpent.toString());
     }
     _moneySpeed = r.readBig("moneySpeed", "1", false);
     m_maxUnlock = r.readInt32("maxUnlock", 1, 1, maxFood);
@@ -495,8 +503,11 @@ int PlayerDataModel::getGemBuyTimes(int gunType) const {
 }
 
 void PlayerDataModel::AddBuyTimesPreference(int gunType) {
-    _moneyBuyTimes[gunType] += 1;
+    int& count = _moneyBuyTimes[gunType];
+    _moneySpent += moneyPriceFor(gunType, count);
+    count += 1;
     _saveMoneyBuyTimes();
+    saveText("moneySpent", _moneySpent.toString());
 }
 
 void PlayerDataModel::AddGemBuyTimesPreference(int gunType) {
@@ -520,8 +531,11 @@ BigInteger PlayerDataModel::getPreferenceTotalCostPrice(int foodType) const {
 }
 
 BigInteger PlayerDataModel::getAllFortune() const {
-    BigInteger total(0);
-    for (int level = 1; level <= m_maxUnlock; ++level) total += getPreferenceTotalCostPrice(level);
+    // Levels above the highest unlock are not counted; in play they have no purchases, so
+    // taking them off the running total costs nothing.
+    BigInteger total = _moneySpent;
+    for (const auto& [level, count] : _moneyBuyTimes)
+        if (level > m_maxUnlock && count > 0) total -= getPreferenceTotalCostPrice(level);
     return total;
 }
 
@@ -623,7 +637,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     m_maxUnlock = idx;
     saveInt("maxUnlock", idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
-    ZorvUtils::StatCustomEvent("解锁新枪", &props);
+    AdStatistics::StatCustomEvent("解锁新枪", &props);
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send("game_unlockNewGun");
     if (idx == 15) {

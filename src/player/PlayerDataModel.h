@@ -9,7 +9,7 @@
 #include "engine/math/BigInteger.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 class LocalServerHelper;
 
@@ -202,6 +202,9 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     int sign_number = 1;
     int today_sign = 1;
     std::map<int, int> _moneyBuyTimes;
+    // Money spent on all levels, kept up to date by every purchase (stored as "moneySpent"),
+    // so the total is never re-added from the purchase counts, whose prices grow without bound.
+    BigInteger _moneySpent{0};
     std::map<int, int> _gemBuyTimes;
     BigInteger _moneySpeed{1};
     int m_maxUnlock = 1;
