@@ -36,6 +36,11 @@ bool Camera::layerActive() const { return inCanvasOrder_ && isActiveAndEnabled()
 
 void Camera::drawLayer(Renderer& renderer) { render3D(renderer, *this); }
 
+bool Camera::layerCoversScreen() const {
+    // In canvas order the view clears its rectangle, so a full rectangle hides everything before it.
+    return layerActive() && rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= 1 && rect.y + rect.height >= 1;
+}
+
 bool Camera::layerBlocks(glm::vec2 p) const {
     if (!blocksTouches || !layerActive()) return false;
     const ViewportRect vp = view().viewport;

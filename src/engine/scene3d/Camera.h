@@ -46,6 +46,7 @@ public:
     void drawLayer(Renderer& renderer) override;
     bool layerBlocks(glm::vec2 screenPoint) const override;
     GameObject* layerObject() override { return &gameObject(); }
+    bool layerCoversScreen() const override;
 
     // The projection as it stands, for a canvas of the current renderer's size.
     CameraView view() const;

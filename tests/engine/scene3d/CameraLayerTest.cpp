@@ -79,6 +79,18 @@ TEST(CameraLayerTest, DrawsBetweenTheCanvasesBelowAndAboveItsSortOrder) {
     EXPECT_TRUE(close(at({250, -500}), Color::white())) << "the level's display at the same order is on top";
     EXPECT_TRUE(close(at({-250, 500}), Color::rgb8(0xe0, 0x20, 0x20))) << "pop-ups are on top";
 
+    const int drawnOverWholeScreen = UI::lastDrawCount();
+
+    // Over the lower half only, the main screen shows above it, and is drawn at all.
+    s.camera->rect = {0, 0, 1, 0.5f};
+    s.ui.renderer->beginFrame(Color::black());
+    UI::render(*s.ui.renderer);
+    f = s.ui.renderer->readPixels();
+    EXPECT_TRUE(close(at({300, 300}), Color::rgb8(0x20, 0xc0, 0x40)));
+    EXPECT_TRUE(close(at({300, -300}), s.camera->backgroundColor));
+    EXPECT_EQ(UI::lastDrawCount(), drawnOverWholeScreen + 2) << "the hidden background and button are skipped";
+    s.camera->rect = {0, 0, 1, 1};
+
     // Out of canvas order the camera draws first again, and the main screen hides it.
     s.camera->clearSortOrder();
     s.ui.renderer->beginFrame(Color::black());
