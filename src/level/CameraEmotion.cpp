@@ -12,9 +12,9 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/UI.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/MessageCenter.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/messages/MessageCenter.h"
 #include "level/NewLevelModel.h"
 
 ZORV_REGISTER_COMPONENT(CameraEmotion)

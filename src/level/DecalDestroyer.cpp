@@ -3,8 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
 
 ZORV_REGISTER_COMPONENT(DecalDestroyer)
 

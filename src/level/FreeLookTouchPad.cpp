@@ -11,8 +11,8 @@
 #include "engine/core/RefVisitor.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenShortcuts.h"
-#include "frame/MessageCenter.h"
-#include "frame/UGUIEventSystem.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/UGUIEventSystem.h"
 #include "level/NewLevelModel.h"
 #include "player/PlayerDataModel.h"
 

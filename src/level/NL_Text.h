@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 
 // The localised text of key with {0}, {1}, ... replaced by args in order.
 inline std::string nlFormat(const std::string& key, std::initializer_list<std::string> args) {

@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "level/NewLevelModel.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
-#include "frame/ZorvUtils.h"
+#include "config/WeaponModel.h"
+#include "frame/core/ZorvUtils.h"
 
 ZORV_REGISTER_COMPONENT(NewAimUI)
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/math/BigInteger.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 #include "level/NL_LEVEL_STATE.h"
 
 class CLevelConfig;

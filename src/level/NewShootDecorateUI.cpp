@@ -8,9 +8,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
-#include "frame/ResourceManager.h"
-#include "frame/UIDefine.h"
-#include "frame/ZorvUtils.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/core/UIDefine.h"
+#include "frame/core/ZorvUtils.h"
 
 ZORV_REGISTER_COMPONENT(NewShootDecorateUI)
 

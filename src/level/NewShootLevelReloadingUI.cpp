@@ -9,13 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIHelper.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIHelper.h"
 #include "level/CameraEmotion.h"
 #include "level/NewLevelModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 
 ZORV_REGISTER_COMPONENT(NewShootLevelReloadingUI)
 

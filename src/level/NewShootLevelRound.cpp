@@ -5,7 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "level/NewLevelModel.h"
-#include "main/Cell_round.h"
+#include "main/modes/Cell_round.h"
 
 ZORV_REGISTER_COMPONENT(NewShootLevelRound)
 

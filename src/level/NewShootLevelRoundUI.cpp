@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 #include "level/NL_Text.h"
 #include "level/NewLevelModel.h"
 

@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Light.h"
+#include "engine/scene3d/ParticleSystem.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,17 +23,17 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/GameText.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/ResourceManager.h"
-#include "frame/TimeCDHelper.h"
-#include "frame/ToastMessage.h"
-#include "frame/UIDefine.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/widgets/TimeCDHelper.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/UIDefine.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "level/CameraEmotion.h"
 #include "level/CarrierUI.h"
@@ -47,8 +48,9 @@
 #include "level/NewShootLevelRoundUI.h"
 #include "level/NewTargetCpt.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 #include "config/TableManager.h"
+#include "services/AdStatistics.h"
 #include "services/ZorvStatistics.h"
 #include "services/platformAdHelper.h"
 
@@ -199,14 +201,17 @@ void NewShootLevelUI::Init() {
         mCasePools[i] = std::make_unique<engine::ObjectPool>(
             [path] { auto p = engine::Prefab::Load(path); return p ? p->InstantiateDetached() : nullptr; }, mCaseArea ? mCaseArea : layer);
     }
-    auto particle = [](const std::string& name) {
-        return [name] {
+    // Every hole and spark returns itself to its pool; the effect pictures need not know it.
+    auto particle = [](const std::string& name, float lifeTime) {
+        return [name, lifeTime] {
             auto p = engine::Prefab::Load(UIDefine::particlePrefabPath + name);
-            return p ? p->InstantiateDetached() : std::unique_ptr<GameObject>();
+            std::unique_ptr<GameObject> obj = p ? p->InstantiateDetached() : nullptr;
+            if (obj && !obj->GetComponent<DecalDestroyer>()) obj->AddComponent<DecalDestroyer>()->lifeTime = lifeTime;
+            return obj;
         };
     };
-    mHolePool = std::make_unique<engine::ObjectPool>(particle("BulletHole"), nullptr);
-    mGlowPool = std::make_unique<engine::ObjectPool>(particle("Gun_SparkExplosion"), nullptr);
+    mHolePool = std::make_unique<engine::ObjectPool>(particle("BulletHole", 5.0f), nullptr);
+    mGlowPool = std::make_unique<engine::ObjectPool>(particle("Gun_SparkExplosion", 1.0f), nullptr);
     if (mNumberTemplate) mNumberTemplate->SetActive(false);
     if (mTipTemplate) mTipTemplate->SetActive(false);
     if (mGemTipTemplate) mGemTipTemplate->SetActive(false);
@@ -438,6 +443,7 @@ void NewShootLevelUI::onTimeUp() {
 // ---------------------------------------------------------------- masks, carriers, tips
 
 void NewShootLevelUI::addMask(float ratio) {
+    if (mLeaving) return;
     if (mDarkMask) {
         engine::DOKill(mDarkMask);
         mDarkMask->gameObject().SetActive(true);
@@ -448,6 +454,7 @@ void NewShootLevelUI::addMask(float ratio) {
 }
 
 void NewShootLevelUI::removeMask() {
+    if (mLeaving) return;
     if (mDarkMask && mDarkMask->gameObject().activeSelf()) {
         engine::DOKill(mDarkMask);
         engine::Image* mask = mDarkMask;
@@ -563,8 +570,8 @@ void NewShootLevelUI::onRestart() {
 
 void NewShootLevelUI::onPauseExit() {
     NewLevelModel::_Instance().isPause = false;
-    leaveLevel();  // parks the pause page before the scene goes
     removeMask();
+    leaveLevel();  // parks the pause page before the scene goes
     GuideMnger& guide = GuideMnger::_Instance();
     if (guide.Step() == GUIDE_STEP::NEW_SHOOT || guide.Step() == GUIDE_STEP::NEW_SHOOT2) {
         guide.finishStep(GUIDE_STEP::NEW_SHOOT2);
@@ -575,7 +582,7 @@ void NewShootLevelUI::onPauseExit() {
 void NewShootLevelUI::onLevelEntry(bool fromResult) {
     const int level = NewLevelModel::_Instance().Level();
     if (!fromResult && level >= GameConfigMnger::shootLevel_InterstitialAdLevelLimit) {
-        ZorvUtils::StatCustomEvent_interstitialAd("退出新闯关");
+        AdStatistics::StatCustomEvent_interstitialAd("退出新闯关");
         platformAdHelper::showIntersitialAd({});
     }
     leaveLevel();
@@ -819,6 +826,7 @@ void NewShootLevelUI::placeSpark(const glm::vec3& at) {
     GameObject* spark = mGlowPool->Get(view);
     if (!spark) return;
     spark->transform().setPosition(at);
+    for (auto* ps : spark->GetComponentsInChildren<engine::ParticleSystem>()) ps->Play();
     if (auto* d = spark->GetComponent<DecalDestroyer>()) d->StartWork();
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/scene3d/Physics.h"
 #include "engine/tween/Tween.h"
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 
 class KeyAndValue;
 class WeaponModel;

@@ -16,15 +16,15 @@
 #include "engine/scene3d/WorldText.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ZorvUtils.h"
 #include "level/CarrierUI.h"
 #include "level/Health.h"
 #include "level/LevelRandom.h"
 #include "level/NewLevelMessages.h"
 #include "level/NewLevelModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 
 ZORV_REGISTER_COMPONENT(NewTargetCpt)
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 namespace engine {
 class Prefab;

@@ -4,7 +4,7 @@
 #include "config/GameConfigMnger.h"
 #include "config/CLevelConfig.h"
 #include "engine/platform/AnalyticsProvider.h"
-#include "frame/ZorvUtils.h"
+#include "frame/core/ZorvUtils.h"
 #include "services/ZorvStatistics.h"
 
 using namespace leveltest;

@@ -7,7 +7,7 @@
 #include "config/GameConfigMnger.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene3d/Collider.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 #include "level/CarrierUI.h"
 #include "level/Health.h"
 #include "level/NewRoundPopulation.h"

@@ -11,7 +11,7 @@
 #include "engine/scene3d/Light.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/Render3D.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 #include "level/CarrierUI.h"
 #include "level/NewRoundPopulation.h"
 #include "level/NewTargetCpt.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
-#include "frame/KeyAndValue.h"
+#include "frame/messages/KeyAndValue.h"
 #include "frame/LogCapture.h"
 #include "frame/text/GameText.h"
 #include "frame/messages/MessageCenter.h"
