@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Light.h"
+#include "engine/scene3d/ParticleSystem.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
@@ -200,14 +201,17 @@ void NewShootLevelUI::Init() {
         mCasePools[i] = std::make_unique<engine::ObjectPool>(
             [path] { auto p = engine::Prefab::Load(path); return p ? p->InstantiateDetached() : nullptr; }, mCaseArea ? mCaseArea : layer);
     }
-    auto particle = [](const std::string& name) {
-        return [name] {
+    // Every hole and spark returns itself to its pool; the effect pictures need not know it.
+    auto particle = [](const std::string& name, float lifeTime) {
+        return [name, lifeTime] {
             auto p = engine::Prefab::Load(UIDefine::particlePrefabPath + name);
-            return p ? p->InstantiateDetached() : std::unique_ptr<GameObject>();
+            std::unique_ptr<GameObject> obj = p ? p->InstantiateDetached() : nullptr;
+            if (obj && !obj->GetComponent<DecalDestroyer>()) obj->AddComponent<DecalDestroyer>()->lifeTime = lifeTime;
+            return obj;
         };
     };
-    mHolePool = std::make_unique<engine::ObjectPool>(particle("BulletHole"), nullptr);
-    mGlowPool = std::make_unique<engine::ObjectPool>(particle("Gun_SparkExplosion"), nullptr);
+    mHolePool = std::make_unique<engine::ObjectPool>(particle("BulletHole", 5.0f), nullptr);
+    mGlowPool = std::make_unique<engine::ObjectPool>(particle("Gun_SparkExplosion", 1.0f), nullptr);
     if (mNumberTemplate) mNumberTemplate->SetActive(false);
     if (mTipTemplate) mTipTemplate->SetActive(false);
     if (mGemTipTemplate) mGemTipTemplate->SetActive(false);
@@ -439,6 +443,7 @@ void NewShootLevelUI::onTimeUp() {
 // ---------------------------------------------------------------- masks, carriers, tips
 
 void NewShootLevelUI::addMask(float ratio) {
+    if (mLeaving) return;
     if (mDarkMask) {
         engine::DOKill(mDarkMask);
         mDarkMask->gameObject().SetActive(true);
@@ -449,6 +454,7 @@ void NewShootLevelUI::addMask(float ratio) {
 }
 
 void NewShootLevelUI::removeMask() {
+    if (mLeaving) return;
     if (mDarkMask && mDarkMask->gameObject().activeSelf()) {
         engine::DOKill(mDarkMask);
         engine::Image* mask = mDarkMask;
@@ -564,10 +570,8 @@ void NewShootLevelUI::onRestart() {
 
 void NewShootLevelUI::onPauseExit() {
     NewLevelModel::_Instance().isPause = false;
-    UIManager::_Instance().UnblindUIImmedialy("PausePage");
-    UIManager::_Instance().CloseUIWithoutMask("PausePage");
-    leaveLevel();
     removeMask();
+    leaveLevel();  // parks the pause page before the scene goes
     GuideMnger& guide = GuideMnger::_Instance();
     if (guide.Step() == GUIDE_STEP::NEW_SHOOT || guide.Step() == GUIDE_STEP::NEW_SHOOT2) {
         guide.finishStep(GUIDE_STEP::NEW_SHOOT2);
@@ -822,6 +826,7 @@ void NewShootLevelUI::placeSpark(const glm::vec3& at) {
     GameObject* spark = mGlowPool->Get(view);
     if (!spark) return;
     spark->transform().setPosition(at);
+    for (auto* ps : spark->GetComponentsInChildren<engine::ParticleSystem>()) ps->Play();
     if (auto* d = spark->GetComponent<DecalDestroyer>()) d->StartWork();
 }
 
