@@ -760,6 +760,7 @@ const Sprite* Renderer::addSprite(const std::string& path, const Picture& pictur
     sp->height = s->h;
     sp->path = path;
     SDL_FreeSurface(s);
+    // Kept for drawing without SDL: the canvas and the software 3D view.
     sp->pixels = std::make_shared<Picture>(picture);
     sp->id = nextPictureId_++;
     if (!sp->texture) return nullptr;

@@ -17,7 +17,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::string path;
-    std::shared_ptr<Picture> pixels;  // what the canvas draws from
+    std::shared_ptr<Picture> pixels;  // what the canvas (and the software 3D) draws from
     uint64_t id = 0;                  // unique per picture the renderer was given
 };
 
