@@ -14,25 +14,10 @@
 #include "engine/platform/Random.h"
 #include "engine/time/Time.h"
 #include "frame/core/WriteLog.h"
-#include "frame/core/ZorvUtils.h"
-#include "player/PlayerConfigContext.h"
-#include "player/PlayerDataModel.h"
-#include "services/platformAdHelper.h"
-#include "player/PlayerStore.h"
-#include "services/AdStatistics.h"
-
-namespace {
-PlayerConfigContext& playerContext() {
-    static PlayerConfigContext context;
-    return context;
-}
-}  // namespace
 
 App::App(CommandLine options) : options_(std::move(options)) {}
 
 App::~App() {
-    PlayerStore::attach(nullptr);
-    playerContext().attachStore(nullptr);
     store_.reset();
     renderer_.shutdown();
     if (sdlStarted_) {
@@ -81,13 +66,6 @@ bool App::init() {
     WriteLog::console().startFile(levelNamed(options_.logLevel, engine::LogLevel::Info));
     engine::Log::info(CommandLine::versionText() + " starting");
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
-    // The player record and the on-device rules keep their values in this store.
-    PlayerStore::attach(store_.get());
-    ConfigContext::install(&playerContext());
-    // The remote configuration is kept in the same store, for the next start.
-    playerContext().attachStore(store_.get());
-    AdStatistics::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
-    platformAdHelper::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;
