@@ -61,7 +61,10 @@ bool ZorvGame::start(App& app) {
     return true;
 }
 
-void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
+void ZorvGame::fixedUpdate(float dt) {
+    engine_->tick(dt);
+    if (app_) saveNotices_.update(app_->store(), dt);
+}
 
 // The free 3D views first, then every canvas in sort order with the views in canvas order between them.
 void ZorvGame::render(engine::Renderer& renderer) {

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "frame/pages/SaveNotices.h"
 
 namespace engine {
 class AudioSystem;
@@ -38,5 +39,6 @@ private:
     std::unique_ptr<engine::AudioSystem> audio_;
     std::shared_ptr<engine::LocalAnalytics> analytics_;
     engine::GameObject* main_ = nullptr;
+    SaveNotices saveNotices_;
     engine::GameObject* fps_ = nullptr;
 };
