@@ -243,7 +243,20 @@ bool NewRoundPopulation::_initTarget(int g, int blood, bool isBoss) {
     return true;
 }
 
-void NewRoundPopulation::startCarrier(GameObject* c) {
+// Only a boss round ever reveals a carrier hidden until revealed (appear way 3); in a
+// normal round such a carrier appears after the usual delay instead, or its targets
+// could never be shot.
+void NewRoundPopulation::chooseMovement(CarrierUI* cui, bool isBoss) {
+    cui->reset();
+    cui->genNewCarrierInfo(false);
+    if (!isBoss && cui->appearWay == 3) {
+        cui->appearWay = 2;
+        engine::Log::info(cui->gameObject().name() + ": hidden until revealed in a normal round; appears after a delay");
+    }
+    cui->showCarrier();
+}
+
+void NewRoundPopulation::startCarrier(GameObject* c, bool isBoss) {
     auto* cui = c->GetComponent<CarrierUI>();
     if (!cui) return;
     if (cui->getInitStatus()) {
@@ -252,9 +265,7 @@ void NewRoundPopulation::startCarrier(GameObject* c) {
             cui->showCarrier();
         }
     } else {
-        cui->reset();
-        cui->genNewCarrierInfo(false);
-        cui->showCarrier();
+        chooseMovement(cui, isBoss);
     }
 }
 
@@ -297,7 +308,7 @@ void NewRoundPopulation::__refreshAddTargetById(int g, bool isBoss, bool isInit)
         if (carrierCount(c) <= 0) continue;
         auto* cui = c->GetComponent<CarrierUI>();
         if (!isBoss && !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
-        startCarrier(c);
+        startCarrier(c, isBoss);
     }
 }
 
@@ -394,9 +405,7 @@ void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
         __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
         if (!cui) continue;
         if (!cui->getInitStatus()) {
-            cui->reset();
-            cui->genNewCarrierInfo(false);
-            cui->showCarrier();
+            chooseMovement(cui, false);
         } else if (cui->emotionWay == 5) {
             engine::Log::info("-----------------------need refresh：'" + c->name() + "'");
             if (!(cui->isBlockOnly() && cui->isBlockOnlyShow())) {
@@ -478,9 +487,25 @@ void NewRoundPopulation::onKillOneTarget(const KeyAndValue* kv) {
     const int hits = ++mGroupIdHitNum[g];
     const int action = mGroupIdActionMap.count(g) ? mGroupIdActionMap[g] : 1;
     const bool refill = action == 2 || (action == 3 && hits % 2 == 0) || (action == 4 && hits % 3 == 0);
-    if (!refill) return;
-    __refreshAddTargetById(g, NewLevelModel::_Instance().isBossRound(), false);
-    MessageCenter::_Instance().SendMsg(msg::nl_onCheckHaveTargetScreen);
+    const bool isBoss = NewLevelModel::_Instance().isBossRound();
+    bool refilled = false;
+    if (refill) {
+        __refreshAddTargetById(g, isBoss, false);
+        refilled = true;
+    }
+    // A group that gave up a target is out of step with its kill count: once nothing of it
+    // is left standing, it takes its next targets now rather than wait for kills that
+    // cannot come.
+    auto groupStanding = [&] {
+        for (GameObject* c : mGroupCarrier[g])
+            if (holdsLiveTarget(c, false)) return true;
+        return false;
+    };
+    while (!groupStanding() && mGroupIdFreshNum[g] < mGroupIdNum[g]) {
+        __refreshAddTargetById(g, isBoss, false);
+        refilled = true;
+    }
+    if (refilled) MessageCenter::_Instance().SendMsg(msg::nl_onCheckHaveTargetScreen);
 }
 
 void NewRoundPopulation::onCheckHaveTargetScreen(const KeyAndValue*) {

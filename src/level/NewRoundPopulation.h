@@ -77,7 +77,8 @@ private:
     engine::GameObject* __getRandomCarrierById(bool calcCapacity, int g, bool isBoss);
     bool _initTarget(int g, int blood, bool isBoss);
     void addBlockToCarrier();
-    void startCarrier(engine::GameObject* carrier);
+    void startCarrier(engine::GameObject* carrier, bool isBoss);
+    void chooseMovement(CarrierUI* carrier, bool isBoss);
     void addCount(engine::GameObject* carrier, int n);
     engine::GameObject* mRoot = nullptr;
 };

@@ -264,7 +264,7 @@ void NewShootLevelUI::startGame() {
     refilling = false;
     NewLevelModel& model = NewLevelModel::_Instance();
     model.restart();
-    model.roundIdx = NewShootDefines::UI_ROUND_START;
+    model.roundIdx = model.firstRoundOfLevel();
     changeToRound(model.roundIdx);
     mPopulation->refreshAllRoundBlockNum();
 }

@@ -53,7 +53,7 @@ protected:
             m.checkRoundOver();
         });
         MessageCenter::_Instance().AddListener(msg::nl_onKillOneTarget, scoreSlot);
-        for (int guard = 0; guard < 400 && log.count(msg::nl_game_level_roundDone) == 0; ++guard) {
+        for (int guard = 0; guard < 1500 && log.count(msg::nl_game_level_roundDone) == 0; ++guard) {
             bool shot = false;
             for (NewTargetCpt* t : targets()) {
                 if (t->isDestoryed() || t->m_isShowing || !t->gameObject().activeInHierarchy()) continue;
@@ -74,6 +74,12 @@ protected:
     GameObject* holder = nullptr;
     NewRoundPopulation pop;
 };
+
+bool isMissingResourceLine(const std::string& l) {
+    for (const char* bad : {"cannot read", "请检查路径", "does not read", "ERROR", "point is null", "null pos"})
+        if (l.find(bad) != std::string::npos) return true;
+    return false;
+}
 
 bool isFaultLine(const std::string& l) {
     for (const char* bad : {"cannot read", "请检查路径", "does not read", "ERROR", "Error", "error", "cant get", "!!",
@@ -126,6 +132,56 @@ TEST_F(NewRoundPopulationTest, FirstRoundsOfTheFirstTenLevelsArePlacedAndWinnabl
             model().setGameState(NL_LEVEL_STATE::INIT);
         }
     }
+}
+
+// Every round of a level from each later band, on every layout the data names for it.
+TEST_F(NewRoundPopulationTest, EveryRoundOfTheLaterBandsIsPlacedAndWinnable) {
+    for (int level : {11, 25, 41, 142}) {
+        const int rounds = GameConfigMnger::getRoundNumByLevel(level);
+        for (int round = 1; round <= rounds; ++round) {
+            const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(level, round);
+            ASSERT_TRUE(cfg) << level << "/" << round;
+            for (int layoutId : cfg->prefabIds) {
+                SCOPED_TRACE("level " + std::to_string(level) + " round " + std::to_string(round) + " layout " +
+                             std::to_string(layoutId));
+                Logs logs;
+                startLevel(level, round);
+                model().roundPrefaId = layoutId;
+                loadLayout(NewShootDefines::prefabBossConfig.find(layoutId)->name);
+                pop.refreshTargets(holder);
+                model().setGameState(NL_LEVEL_STATE::SHOOTING);
+                wait(3.5f);
+                EXPECT_GE(int(targets().size()), 1);
+                EXPECT_TRUE(playRound()) << "score " << model().score << "/" << model().targetScore << ", "
+                                         << targets().size() << " targets left";
+                // A crowded late round may give up a target (and asks for one fewer); nothing
+                // the round needs is ever missing.
+                for (const auto& l : logs.lines) EXPECT_FALSE(isMissingResourceLine(l)) << l;
+                pop.clearAllTarget();
+                wait(0.1f);
+                model().setGameState(NL_LEVEL_STATE::INIT);
+            }
+        }
+    }
+}
+
+TEST_F(NewRoundPopulationTest, ACarrierHiddenUntilRevealedStillShowsItsTargetsInANormalRound) {
+    // A lifter that may only use "hidden until revealed", as a boss layout would say.
+    loadLayoutText(R"({"name": "hidden", "transform": {"position": [0, 0, 0]}, "children": [
+      {"name": "lifter", "tag": "carrier10", "transform": {"position": [0, 1, 0]},
+       "components": [{"type": "CarrierUI", "groupTag": 1, "capacity": 6, "carrierId": 10, "emotionIdx": 7,
+                       "emotionTime1": 1000, "emotionTime2": 1200, "bossEmotions": "2", "bossAppearWays": "3"}],
+       "children": [{"name": "carrier", "transform": {"position": [0, 0, 0]}, "children": [
+         {"name": "p1", "transform": {"position": [-2, 0, 0]}}, {"name": "p2", "transform": {"position": [2, 0, 0]}}]}]}]})");
+    startLevel(4, 1);
+    model().roundPrefaId = 6;
+    pop.refreshTargets(holder);
+    auto* lifter = holder->GetChild(0)->GetChild(0)->GetComponent<CarrierUI>();
+    EXPECT_EQ(lifter->appearWay, 2);
+    model().setGameState(NL_LEVEL_STATE::SHOOTING);
+    wait(3.5f);
+    EXPECT_TRUE(lifter->mCarrier->activeSelf());
+    EXPECT_TRUE(playRound());
 }
 
 TEST_F(NewRoundPopulationTest, ATargetThatFindsNoRoomLowersTheRoundsTargetScore) {

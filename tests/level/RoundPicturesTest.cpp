@@ -85,15 +85,16 @@ int saturation(const engine::Color& c) {
 }
 
 TEST_F(RoundPicturesTest, EveryLayoutOfTheEarlyLevelsShowsItsTargetsClearly) {
-    const char* layouts[] = {"r_table", "r_floor", "r_wire", "r_cross", "r_roof", "r_lifter"};
-    const int ids[] = {1, 3, 2, 4, 5, 6};
+    const char* layouts[] = {"r_table", "r_floor", "r_wire", "r_cross", "r_roof",
+                             "r_lifter", "r_table_wire", "r_floor_roof", "r_cross_lifter", "r_hall"};
+    const int ids[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 10};
     camera->transform().setLocalPosition({0, 5.0f, -14.5f});
     camera->transform().setLocalEulerAngles({6, 0, 0});
     pop.mCamera = camera;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(layouts[i]);
         holder->DestroyChildren();
-        startLevel(9, 1);
+        startLevel(i < 6 ? 9 : 30, 1);
         model().roundPrefaId = ids[i];
         ASSERT_TRUE(ResourceManager::_Instance().LoadGameObjet(std::string("Mesh/Prefab/round/") + layouts[i], holder));
         pop.refreshTargets(holder);

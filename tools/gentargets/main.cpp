@@ -1,6 +1,6 @@
 // Builds the shooting level's 3D content from primitives, deterministically:
 //   Mesh/Prefab/target/target_1..26.json   the target models
-//   Mesh/Prefab/round/r_*.json             the normal round layouts of the early levels
+//   Mesh/Prefab/round/r_*.json             the normal round layouts
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
 //   a file already under <assets-src> with the same path replaces the generated one.
@@ -432,10 +432,10 @@ struct CarrierSpec {
     std::string name;
     int kind;
     int group = 1;
-    int capacity = 4;
+    int capacity = 5;
     int emotionIdx = 1;
     int t1 = 1400, t2 = 2200;
-    float span = 3.0f;     // p1 -> p2 distance
+    float span = 3.6f;     // p1 -> p2 distance: cells 0.9 apart
 };
 
 J carrierComponent(const CarrierSpec& c) {
@@ -537,7 +537,7 @@ J crossCarrier(const std::string& name, float beamY, int capacity) {
     CarrierSpec c{name, 6};
     c.capacity = capacity;
     c.emotionIdx = 3;
-    c.span = 1.0f * float(capacity - 1);
+    c.span = 0.9f * float(capacity - 1);
     J g = J::array();
     g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
     g.push_back(mesh("beamEdge", "box", vec(0, beamY - 0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
@@ -548,9 +548,9 @@ J crossCarrier(const std::string& name, float beamY, int capacity) {
 
 J rCross() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 4));
-    ch.push_back(crossCarrier("cross2", 4.0f, 4));
-    ch.push_back(crossCarrier("cross3", 7.0f, 4));
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 4.0f, 5));
+    ch.push_back(crossCarrier("cross3", 7.0f, 5));
     return layoutRoot("r_cross", ch);
 }
 
@@ -579,7 +579,7 @@ J rRoof() {
 J lifterCarrier(const std::string& name, float x, float y) {
     CarrierSpec c{name, 10};
     c.capacity = 2;
-    c.span = 1.0f;
+    c.span = 0.85f;
     c.emotionIdx = 7;
     c.t1 = 1200;
     c.t2 = 1800;
@@ -588,8 +588,8 @@ J lifterCarrier(const std::string& name, float x, float y) {
     // other child of the mount is a cell.
     J mount = mountNode(c, 0);
     J& p1 = mount["children"][0];
-    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.9f, 0.16f, 0.9f), kTop),
-                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.9f, 0.08f, 0.05f), "#ffb02e")});
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.7f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.7f, 0.08f, 0.05f), "#ffb02e")});
     return carrierNode(c, vec(x, y, 0), g, mount);
 }
 
@@ -597,11 +597,83 @@ J rLifter() {
     J ch = J::array();
     const float xs[] = {-2.25f, 0.0f, 2.25f};
     for (int i = 0; i < 3; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 8.0f, 0.26f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 9.0f, 0.26f), kFrameDark));
     int n = 0;
-    for (float y : {1.0f, 4.4f})
+    for (float y : {0.8f, 3.8f, 6.8f})
         for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y));
     return layoutRoot("r_lifter", ch);
+}
+
+// Layouts of the later bands mix two or three carrier groups, lowest group at the front
+// and bottom. setGroup re-tags the carriers a builder made.
+J setGroup(J carrier, int group) {
+    for (auto& c : carrier["components"])
+        if (c["type"] == "CarrierUI") c["groupTag"] = group;
+    return carrier;
+}
+
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 5) {
+    CarrierSpec c{name, 1};
+    c.group = group;
+    c.capacity = capacity;
+    c.span = 0.9f * float(capacity - 1);
+    return carrierNode(c, vec(0, y, z), tableGeometry(float(capacity) + 1.2f, 1.5f, y, kFrame), mountNode(c, 0));
+}
+
+J rTableWire() {
+    J ch = J::array();
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 3.0f, 1.3f, 1));
+    for (int i = 0; i < 2; ++i) {
+        const float cable = i ? 7.9f : 5.7f;
+        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+        ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
+    }
+    return layoutRoot("r_table_wire", ch);
+}
+
+J rFloorRoof() {
+    J ch = J::array();
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), "#202b45"));
+    const struct { const char* name; int kind; float y; } rows[] = {{"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
+    ch.push_back(mesh("roof", "box", vec(0, 9.0f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(setGroup(roofCarrier("roof", 9, 8.6f, 1), 2));
+    ch.push_back(setGroup(roofCarrier("firstRoof", 7, 6.2f, 4), 2));
+    return layoutRoot("r_floor_roof", ch);
+}
+
+J rCrossLifter() {
+    J ch = J::array();
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 4.0f, 5));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.2f), 2));
+    }
+    return layoutRoot("r_cross_lifter", ch);
+}
+
+J rHall() {
+    J ch = J::array();
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 2.9f, 1.3f, 1));
+    ch.push_back(mesh("cable", "box", vec(0, 5.6f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    ch.push_back(setGroup(wireCarrier("wire1", 5.6f, 1), 2));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.9f, 0.6f), vec(0.26f, 2.6f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.1f), 3));
+    }
+    return layoutRoot("r_hall", ch);
 }
 
 // ---------- output ----------
@@ -642,7 +714,10 @@ int main(int argc, char** argv) {
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());
     const std::pair<const char*, std::function<J()>> layouts[] = {
-        {"r_table", rTable}, {"r_wire", rWire}, {"r_floor", rFloor}, {"r_cross", rCross}, {"r_roof", rRoof}, {"r_lifter", rLifter}};
+        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
+        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
+        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
+        {"r_hall", rHall}};
     for (const auto& [name, make] : layouts) ok &= emit(out, src, std::string("Mesh/Prefab/round/") + name + ".json", make());
     std::printf("gentargets: %d written, %d taken from the sources\n", written, kept);
     return ok ? 0 : 1;
