@@ -19,7 +19,12 @@
 #include "frame/FrameSprites.h"
 #include "frame/GameText.h"
 #include "frame/ShowFPSLogic.h"
+#include "guide/GuideMnger.h"
+#include "main/BadgeUI.h"
 #include "main/MainUI.h"
+#include "main/PausePage.h"
+#include "player/PlayerDataModel.h"
+#include "range/RangeModel.h"
 #include "services/ZorvStatistics.h"
 
 ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}
@@ -32,6 +37,7 @@ ZorvGame::~ZorvGame() {
 bool ZorvGame::start(App& app) {
     app_ = &app;
     FrameSprites::registerAll();
+    wireRange();
     engine::Text::setLocaliser([](const std::string& key) { return GameText::getText(key); });
     analytics_ = std::make_shared<engine::LocalAnalytics>();
     ZorvStatistics::setProvider(analytics_);
@@ -50,6 +56,14 @@ bool ZorvGame::start(App& app) {
     const char* fps = std::getenv("ZORV_SHOW_FPS");
     if (fps && std::strcmp(fps, "1") == 0) toggleFps();
     return true;
+}
+
+// The range's answers to the pages below it, and one tutorial gate for everyone.
+void ZorvGame::wireRange() {
+    PausePage::setRangeBonusQuery([] { return RangeModel::_Instance().gameState == SHOOT_STATE::GEM_BONUS; });
+    BadgeUI::setRangeQueries([] { return RangeModel::_Instance().lastScore; },
+                             [] { return RangeModel::_Instance().comboCount; });
+    PlayerDataModel::setGuideRunningQuery([] { return GuideMnger::_Instance().isInGuide(); });
 }
 
 void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }

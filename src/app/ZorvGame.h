@@ -30,6 +30,7 @@ public:
     engine::GameObject* mainRoot() const { return main_; }
     // The frame-rate read-out (F3 or ZORV_SHOW_FPS=1).
     void toggleFps();
+    void wireRange();
 
 private:
     App* app_ = nullptr;
