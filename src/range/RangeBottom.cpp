@@ -66,7 +66,7 @@ void RangeBottom::Awake() {
     }
     mWeaponView = go.Find("Weapon");
     if (engine::GameObject* area = go.Find("BulletsArea")) mBulletArea = area->rectTransform();
-    if (bulletClip) mInitBullentPos = glm::vec2(bulletClip->transform().localPosition());
+    if (bulletClip && bulletClip->rectTransform()) mInitBullentPos = bulletClip->rectTransform()->anchoredPosition();
     if (mReloading) mReloading->SetActive(false);
 
     auto fire = [](engine::GameObject*) { send("shoot_fire", "fire", 0); };
@@ -143,11 +143,11 @@ void RangeBottom::refill(bool relayout) {
     auto* t = RangeFx::text(bulletClip);
     if (!rt || !t) return;
     rt->setPivot({0, 0.5f});
-    bulletClip->transform().setLocalPosition(mInitBullentPos.x, mInitBullentPos.y, 0);
+    rt->setAnchoredPosition(mInitBullentPos);
     const float w = t->preferredWidth();
     rt->setSizeDelta(w, rt->sizeDelta().y);
     rt->setPivot({1, 0.5f});
-    bulletClip->transform().setLocalPosition(mInitBullentPos.x + w, mInitBullentPos.y, 0);
+    rt->setAnchoredPosition(mInitBullentPos.x + w, mInitBullentPos.y);
 }
 
 void RangeBottom::startFire() {

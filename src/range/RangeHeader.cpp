@@ -5,6 +5,7 @@
 #include "config/GameConfigMnger.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/RefVisitor.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -53,7 +54,7 @@ void RangeHeader::Awake() {
     // The game speaks English: the English badge is the one in use.
     mImageReach = go.Find("ReachEn");
     if (engine::GameObject* other = go.Find("Reach")) {
-        mReachPos = glm::vec2(other->transform().localPosition());
+        if (const engine::RectTransform* rt = other->rectTransform()) mReachPos = rt->anchoredPosition();
         if (mImageReach) other->SetActive(false);
         else mImageReach = other;
     }
@@ -179,10 +180,11 @@ void RangeHeader::onTargetScoreReach(const KeyAndValue*) {
         engine::DOKill(g);
         g->setAlpha(0);
         engine::DOFade(*g, 1, 0.65f).SetEase(engine::Ease::OutBack);
-        engine::Transform& t = mImageReach->transform();
-        engine::DOKill(&t);
-        t.setLocalPosition(mReachPos.x + 100, mReachPos.y, 0);
-        engine::DOLocalMoveX(t, mReachPos.x, 0.65f).SetEase(engine::Ease::OutBack);
+        if (engine::RectTransform* rt = mImageReach->rectTransform()) {
+            engine::DOKill(rt);
+            rt->setAnchoredPosition(mReachPos.x + 100, mReachPos.y);
+            engine::DOAnchorPosX(*rt, mReachPos.x, 0.65f).SetEase(engine::Ease::OutBack);
+        }
     }
     MediaManager::PlaySound(RES_SOUND_TYPE::FINISH_GEM_TAEGET);
 }

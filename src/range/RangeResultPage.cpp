@@ -30,13 +30,12 @@ ZORV_REGISTER_COMPONENT(RangeResultPage)
 namespace {
 constexpr const char* kFinishEvent = "完成靶场";
 
+engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->rectTransform() : nullptr; }
 void setX(engine::GameObject* o, float x) {
-    if (!o) return;
-    glm::vec3 p = o->transform().localPosition();
-    o->transform().setLocalPosition(x, p.y, p.z);
+    if (auto* rt = rectOf(o)) rt->setAnchoredPosition(x, rt->anchoredPosition().y);
 }
 void place(engine::GameObject* o, glm::vec2 at) {
-    if (o) o->transform().setLocalPosition(at.x, at.y, 0);
+    if (auto* rt = rectOf(o)) rt->setAnchoredPosition(at);
 }
 void show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -73,8 +72,8 @@ void RangeResultPage::Init() {
     mBtnReturn = findChild("btn_return");
     mBtnGet = findChild("btn_get");
     mLeaderboard = findChild("Leaderboard");
-    if (mPanelCombo) mCell1 = glm::vec2(mPanelCombo->transform().localPosition());
-    if (mPanelSecondScore) mCell2 = glm::vec2(mPanelSecondScore->transform().localPosition());
+    if (auto* rt = rectOf(mPanelCombo)) mCell1 = rt->anchoredPosition();
+    if (auto* rt = rectOf(mPanelSecondScore)) mCell2 = rt->anchoredPosition();
     for (const char* l : {"labelTitle", "labelComboTitle", "labelSecondTitle", "labelGet", "labelReturn", "labelFree",
                           "labelAd"})
         if (engine::GameObject* o = findChild(l)) UIHelper::LabelTextReplace(o->GetComponent<engine::Text>());
@@ -115,7 +114,7 @@ void RangeResultPage::refreshOpenPage() {
         const int next = player.GetNextGemLevelScore();
         if (next > 0) RangeFx::setText(mLabelTitleScore, std::to_string(next));
         show(mPanelGem, true);
-        if (mPanelMoney) mPanelMoney->transform().setLocalPosition(72, 0, 0);
+        place(mPanelMoney, {72, 0});
         if (auto* rt = mPanelReward ? mPanelReward->rectTransform() : nullptr) rt->setSizeDelta(356, 72);
         RangeFx::setText(mLabelSecondScore, std::to_string(m.score));
         show(mImgNextTarget, true);
@@ -127,7 +126,7 @@ void RangeResultPage::refreshOpenPage() {
         show(mImgNewHigh, false);
     } else {
         show(mPanelGem, false);
-        if (mPanelMoney) mPanelMoney->transform().setLocalPosition(0, 0, 0);
+        place(mPanelMoney, {0, 0});
         if (auto* rt = mPanelReward ? mPanelReward->rectTransform() : nullptr) rt->setSizeDelta(240, 72);
         show(mImgNextTarget, false);
         show(mImgNewHigh, false);
@@ -160,11 +159,16 @@ void RangeResultPage::animateNewHigh(float delay) {
     engine::CanvasGroup* g = RangeFx::group(mImgNewHigh);
     engine::DOKill(g);
     g->setAlpha(0);
-    engine::Transform& t = mImgNewHigh->transform();
-    const glm::vec3 rest = t.localPosition();
-    t.setLocalPosition(rest.x + 100, rest.y, rest.z);
+    engine::RectTransform* rt = rectOf(mImgNewHigh);
+    if (!rt) return;
+    if (!newHighRestKnown_) {
+        newHighRest_ = rt->anchoredPosition();
+        newHighRestKnown_ = true;
+    }
+    engine::DOKill(rt);
+    rt->setAnchoredPosition(newHighRest_.x + 100, newHighRest_.y);
     engine::DOFade(*g, 1, 0.65f).SetEase(engine::Ease::OutBack).SetDelay(delay);
-    engine::DOLocalMoveX(t, rest.x, 0.65f).SetEase(engine::Ease::OutBack).SetDelay(delay);
+    engine::DOAnchorPosX(*rt, newHighRest_.x, 0.65f).SetEase(engine::Ease::OutBack).SetDelay(delay);
 }
 
 void RangeResultPage::close(bool doubled) {

@@ -56,4 +56,6 @@ private:
     bool inited_ = false;
     bool reached_ = false;
     bool open_ = false;
+    bool newHighRestKnown_ = false;
+    glm::vec2 newHighRest_{0, 0};
 };

@@ -227,7 +227,7 @@ Picture muzzleLight(int size) {
     Picture p(size, size);
     for (int i = 8; i >= 1; --i) {
         const float r = c * float(i) / 8.0f;
-        p.fillCircle(c, c, r, Paint::solid(Color{1, 0.85f, 0.4f, 0.09f}));
+        p.fillCircle(c, c, r, Paint::solid(Color{1, 0.62f, 0.15f, 0.12f}));
     }
     std::vector<glm::vec2> star;
     for (int i = 0; i < 16; ++i) {
@@ -235,7 +235,8 @@ Picture muzzleLight(int size) {
         const float r = (i % 2) ? c * 0.22f : c * 0.7f;
         star.push_back({c + r * std::cos(a), c + r * std::sin(a)});
     }
-    p.fill(sh::polygon(star), Paint::solid(Color{1, 0.95f, 0.7f, 0.8f}));
+    p.fill(sh::polygon(star), Paint::solid(Color{1, 0.86f, 0.3f, 1}));
+    p.fillCircle(c, c, c * 0.2f, Paint::solid(Color{1, 1, 0.9f, 1}));
     return p;
 }
 

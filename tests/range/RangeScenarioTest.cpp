@@ -15,6 +15,7 @@
 #include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "guide/ComboGunGuidePage.h"
+#include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
 #include "player/WeaponModel.h"
@@ -35,7 +36,7 @@ using engine::BigInteger;
 using engine::GameObject;
 
 struct RangePlayer {
-    explicit RangePlayer(int gun, int maxUnlock = 12, bool comboGuideDone = false) {
+    explicit RangePlayer(int gun, int maxUnlock = 12, bool comboGuideDone = false, bool pointGuideDone = true) {
         engine::KeyValueStore store(dir.str());
         store.setInt("maxUnlock", maxUnlock);
         store.setInt("isNew", 0);
@@ -44,6 +45,7 @@ struct RangePlayer {
         // An empty board, so that the only money coming in is the range's.
         store.setString("gunList", "[0,0,0,0,0,0,0,0,0,0,0,0]");
         if (comboGuideDone) store.setInt("guideComboGun", 1);
+        if (pointGuideDone) store.setInt("guidePointGun", 1);
     }
     testsupport::GameHarness::Options options() const {
         testsupport::GameHarness::Options o;
@@ -52,6 +54,21 @@ struct RangePlayer {
         return o;
     }
     testsupport::TempDir dir{"range"};
+};
+
+// A message handler of the test, removed when the test ends (the message center outlives it).
+class Listen {
+public:
+    template <class F>
+    Listen(const char* type, F&& f) : type_(type) {
+        MessageCenter::_Instance().AddListener(type_, MsgHandler::slot(this, "test", std::forward<F>(f)));
+    }
+    ~Listen() { MessageCenter::_Instance().RemoveListener(type_, MsgHandler::slot(this, "test", [](const KeyAndValue*) {})); }
+    Listen(const Listen&) = delete;
+    Listen& operator=(const Listen&) = delete;
+
+private:
+    const char* type_;
 };
 
 RangeModel& model() { return RangeModel::_Instance(); }
@@ -84,14 +101,12 @@ TEST(RangeScenario, ARoundWithGunNineScoresRingsTensAndACombo_TheResultPaysAndDo
     // Money is measured around the result page's opening, in the same frame (the double
     // seat keeps earning meanwhile); the first listener runs before the range's own.
     BigInteger atOver, afterOpen, atDouble, afterDouble;
-    auto& mc = MessageCenter::_Instance();
-    int tag = 0;
-    mc.AddListener("range_over", MsgHandler::slot(&tag, "over", [&](const KeyAndValue*) {
+    Listen l_over("range_over", [&](const KeyAndValue*) {
         if (atOver == BigInteger(0)) atOver = PlayerDataModel::_Instance().GetMoney();
-    }));
-    mc.AddListener("UI_range_addMask", MsgHandler::slot(&tag, "mask", [&](const KeyAndValue*) {
+    });
+    Listen l_addMask("UI_range_addMask", [&](const KeyAndValue*) {
         if (atOver != BigInteger(0) && afterOpen == BigInteger(0)) afterOpen = PlayerDataModel::_Instance().GetMoney();
-    }));
+    });
     ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
     ASSERT_TRUE(h.wait(2.3f));  // the target has rolled in and holds in the middle
     ASSERT_EQ(model().gameState, SHOOT_STATE::SHOOTING);
@@ -126,12 +141,12 @@ TEST(RangeScenario, ARoundWithGunNineScoresRingsTensAndACombo_TheResultPaysAndDo
     ASSERT_TRUE(h.wait(0.8f));
     h.screenshot("range_03_result");
 
-    mc.AddListener("UI_range_removeResult", MsgHandler::slot(&tag, "leave", [&](const KeyAndValue* kv) {
+    Listen l_removeResult("UI_range_removeResult", [&](const KeyAndValue* kv) {
         if (kv && kv->getOr<bool>(false)) atDouble = PlayerDataModel::_Instance().GetMoney();
-    }));
-    mc.AddListener("UI_show_dollarAction", MsgHandler::slot(&tag, "burst", [&](const KeyAndValue*) {
+    });
+    Listen l_show_dollarAction("UI_show_dollarAction", [&](const KeyAndValue*) {
         afterDouble = PlayerDataModel::_Instance().GetMoney();
-    }));
+    });
     ASSERT_TRUE(h.tap("btn_double")) << h.error();
     ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds + 0.6f));
     EXPECT_EQ(afterDouble - atDouble, earned) << "the doubled collect adds the same again";
@@ -263,13 +278,19 @@ TEST(RangeScenario, ReachingTheGemTargetOpensTheBonusAndBreakingTheGemPaysItsGem
     EXPECT_TRUE(pageChild("Diamond")->activeSelf());
     GameObject* gem = pageChild("img_bigGem");
     ASSERT_NE(gem, nullptr);
+    // A tougher gem than the first row's, so that a few hits show it cracking; the gems it
+    // holds stay the row's.
+    model().setBloodUp(model().bloodUp * 8);
     RangeAimUI* aim = rangePage()->mAimPanel;
     for (int i = 0; i < 400 && model().gameState == SHOOT_STATE::GEM_BONUS; ++i) {
         engine::DOKill(&aim->gameObject().transform());
         aim->gameObject().transform().setLocalPosition(0, gem->transform().localPosition().y, 0);
         model().bulletClip = std::max(model().bulletClip, 2);
         ASSERT_TRUE(h.run("tap Shoot1\nwait 0.02"));
-        if (i == 3) h.screenshot("range_11_bonus_gem");
+        if (i == 2) {
+            ASSERT_TRUE(h.wait(0.1f));
+            h.screenshot("range_11_bonus_gem");
+        }
     }
     ASSERT_EQ(model().earnGem, (*row)[3]);
     ASSERT_TRUE(h.wait(1.0f));
@@ -290,10 +311,9 @@ TEST(RangeScenario, TheShootingLevelsPauseAnswersLeaveTheHiddenRangeAlone) {
     // Money around the exit, in the same delivery: the first listener runs before the
     // range's own, the second after it.
     BigInteger atExit, afterExit;
-    int tag = 0;
-    MessageCenter::_Instance().AddListener("UI_pause_exit", MsgHandler::slot(&tag, "before", [&](const KeyAndValue*) {
+    Listen l_before("UI_pause_exit", [&](const KeyAndValue*) {
         if (atExit == BigInteger(0)) atExit = PlayerDataModel::_Instance().GetMoney();
-    }));
+    });
     // A round played and left, so the page stays cached behind the main screen.
     ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
     ASSERT_TRUE(h.wait(2.3f));
@@ -302,9 +322,9 @@ TEST(RangeScenario, TheShootingLevelsPauseAnswersLeaveTheHiddenRangeAlone) {
     ASSERT_TRUE(h.tap("Pause")) << h.error();
     ASSERT_TRUE(h.wait(0.6f));
     h.screenshot("range_13_pause");
-    MessageCenter::_Instance().AddListener("UI_pause_exit", MsgHandler::slot(&tag, "after", [&](const KeyAndValue*) {
+    Listen l_after("UI_pause_exit", [&](const KeyAndValue*) {
         if (afterExit == BigInteger(0)) afterExit = PlayerDataModel::_Instance().GetMoney();
-    }));
+    });
     ASSERT_TRUE(h.tap("btnExit")) << h.error();
     ASSERT_TRUE(h.wait(1.0f));
     EXPECT_GT(model().dollar, BigInteger(0));
@@ -360,6 +380,56 @@ TEST(RangeScenario, RestartFromThePauseBeginsAFreshRoundWithOneClock) {
     EXPECT_EQ(rangePage()->mHeader->maskRequests(), 0) << "the pause page's mask is gone";
     ASSERT_TRUE(h.wait(4.0f));
     EXPECT_NEAR(model().time, RangeModel::roundLength() - 5, 1);
+}
+
+TEST(RangeScenario, TheFirstRoundWithASingleShotGunTeachesTheShotAndDoublesForFree) {
+    RangePlayer p(9, 12, false, false);
+    testsupport::GameHarness h(p.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
+    ASSERT_TRUE(h.wait(2.6f));
+    EXPECT_EQ(GuideMnger::_Instance().Step(), GUIDE_STEP::NEW_SHOOT_FIRE);
+    EXPECT_FALSE(rangePage()->mTargetPanel->moving()) << "the target waits in the middle for the first shot";
+    aimAt(0);
+    ASSERT_TRUE(h.run("tap Shoot1\nwait 0.3"));
+    EXPECT_TRUE(rangePage()->mTargetPanel->moving());
+    model().setTime(0);
+    ASSERT_TRUE(h.wait(1.5f));
+    ASSERT_TRUE(UIManager::_Instance().isOpen("RangeResultPage"));
+    EXPECT_EQ(GuideMnger::_Instance().Step(), GUIDE_STEP::NEW_SHOOT_REWARD);
+    auto* result = dynamic_cast<RangeResultPage*>(UIManager::_Instance().cachedPage("RangeResultPage"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->mPanelFree->activeSelf());
+    EXPECT_FALSE(result->mPanelAd->activeSelf());
+    const BigInteger earned = model().dollar;
+    ASSERT_GT(earned, BigInteger(0));
+    BigInteger atDouble, afterDouble;
+    Listen leave("UI_range_removeResult", [&](const KeyAndValue*) { atDouble = PlayerDataModel::_Instance().GetMoney(); });
+    Listen burst("UI_show_dollarAction", [&](const KeyAndValue*) { afterDouble = PlayerDataModel::_Instance().GetMoney(); });
+    ASSERT_TRUE(h.tap("btn_double")) << h.error();
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_EQ(GameObject::FindGlobal("AdPlaceholderVideo"), nullptr) << "the lesson's double needs no video";
+    EXPECT_EQ(afterDouble - atDouble, earned);
+    GuideMnger::_Instance().setStep(GUIDE_STEP::NEW_DONE);
+}
+
+TEST(RangeScenario, WithoutAGemRowTheReachedTargetGoesStraightToTheResult) {
+    RangePlayer p(9);
+    testsupport::GameHarness h(p.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
+    ASSERT_TRUE(h.wait(2.3f));
+    ASSERT_GT(model().targetScore, 0);
+    model().setScore(model().targetScore);
+    ASSERT_TRUE(model().isReachGemTargetScore());
+    // A tutorial step that hides the gem rows: the bonus gem could never break.
+    PlayerDataModel::setGuideRunningQuery([] { return true; });
+    model().setTime(0);
+    ASSERT_TRUE(h.wait(1.5f));
+    PlayerDataModel::setGuideRunningQuery([] { return GuideMnger::_Instance().isInGuide(); });
+    EXPECT_FALSE(UIManager::_Instance().isOpen("RangeShowBonusPage"));
+    EXPECT_TRUE(UIManager::_Instance().isOpen("RangeResultPage"));
+    EXPECT_EQ(model().gameState, SHOOT_STATE::OVER);
 }
 
 }  // namespace
