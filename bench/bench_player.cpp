@@ -50,11 +50,30 @@ void BM_RefreshCurrentBuyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshCurrentBuyLevel)->Arg(20)->Arg(200);
 
+// The total money spent, as the trip to the background reports it: from the running total.
 void BM_AllFortune(benchmark::State& state) {
     LateGame g(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(g.record->getAllFortune());
 }
-BENCHMARK(BM_AllFortune)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllFortune)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same total added up again from the purchase counts, for comparison in the same run.
+void BM_AllFortuneAddedUp(benchmark::State& state) {
+    LateGame g(int(state.range(0)));
+    for (auto _ : state) {
+        engine::BigInteger total(0);
+        for (int level = 1; level <= 70; ++level) total += g.record->getPreferenceTotalCostPrice(level);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_AllFortuneAddedUp)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The whole trip to the background: offline stamp and the profile sent to analytics.
+void BM_GoingToBackground(benchmark::State& state) {
+    LateGame g(int(state.range(0)));
+    for (auto _ : state) g.record->onGoingToBackground();
+}
+BENCHMARK(BM_GoingToBackground)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_BuyOneGun(benchmark::State& state) {
     LateGame g(20);

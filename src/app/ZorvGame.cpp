@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/App.h"
+#include "config/NewShootDefines.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +18,13 @@
 #include "engine/scene3d/Render3D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "frame/FrameSprites.h"
-#include "frame/GameText.h"
-#include "frame/ShowFPSLogic.h"
+#include "frame/widgets/FrameSprites.h"
+#include "frame/text/GameText.h"
+#include "frame/widgets/ShowFPSLogic.h"
+#include "main/board/MainUI.h"
 #include "guide/GuideMnger.h"
-#include "main/BadgeUI.h"
-#include "main/MainUI.h"
-#include "main/PausePage.h"
+#include "main/modes/BadgeUI.h"
+#include "main/modes/PausePage.h"
 #include "player/PlayerDataModel.h"
 #include "range/RangeModel.h"
 #include "services/ZorvStatistics.h"
@@ -49,6 +51,13 @@ bool ZorvGame::start(App& app) {
         engine::Log::error("the main scene could not be loaded");
         return false;
     }
+    // Broken packaged content would play wrong (every gun free): stop instead.
+    if (!NewShootDefines::m_isInitConfig) {
+        const std::string message = "the game's content is broken: " + NewShootDefines::loadFault;
+        engine::Log::error(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return false;
+    }
     // Place every rectangle before the first Start, so that components remembering where
     // they sit (the currency bursts' start point, say) read their laid-out place.
     engine::UI::setScreenSize({float(app.renderer().canvasWidth()), float(app.renderer().canvasHeight())});
@@ -68,7 +77,7 @@ void ZorvGame::wireRange() {
 
 void ZorvGame::fixedUpdate(float dt) { engine_->tick(dt); }
 
-// The 3D views first, then every canvas over them in sort order.
+// The free 3D views first, then every canvas in sort order with the views in canvas order between them.
 void ZorvGame::render(engine::Renderer& renderer) {
     engine::render3D(renderer, static_cast<const engine::Scene*>(nullptr));
     engine::UI::render(renderer);

@@ -112,6 +112,12 @@ std::vector<ContentValidator::Violation> ContentValidator::validate(const Node& 
     return out_;
 }
 
+std::vector<ContentValidator::Violation> ContentValidator::validateGuns(const Node& level) {
+    out_.clear();
+    checkGuns(level);
+    return std::move(out_);
+}
+
 void ContentValidator::checkGuns(const Node& doc) {
     std::map<int, const Node*> guns;
     for (const auto& e : Json::getArray(doc, "bullentConfig")) guns[int(Json::getInt(e, "idx"))] = &e;

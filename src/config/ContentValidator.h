@@ -24,6 +24,9 @@ public:
                                     const engine::Json::Ordered& levelBossConfig,
                                     const engine::Json::Ordered& levels);
 
+    // Only the gun records (bullentConfig) of Json/newLevelConfig: checked at every start.
+    std::vector<Violation> validateGuns(const engine::Json::Ordered& newLevelConfig);
+
     static int errorCount(const std::vector<Violation>& list);
 
 private:

@@ -7,8 +7,9 @@
 #include <variant>
 
 #include "config/ConfigContext.h"
+#include "config/ContentValidator.h"
 #include "engine/platform/Log.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 #include "engine/platform/Random.h"
 
 using Node = engine::Json::Ordered;
@@ -172,19 +173,33 @@ void NewShootDefines::reset() {
     m_isInitConfig = false;
 }
 
+std::string NewShootDefines::loadFault;
+
 bool NewShootDefines::initConfigs() {
     if (m_isInitConfig) return true;
+    const auto fail = [](const std::string& fault) {
+        loadFault = fault;
+        engine::Log::error("shooting-level definitions: " + fault);
+        return false;
+    };
     auto read = [](const char* name) -> std::optional<Node> {
         const std::string text = ResourceManager::_Instance().LoadJson(std::string("Json/") + name);
         auto doc = engine::Json::parse(text);
-        if (!doc || !doc->is_object()) engine::Log::error(std::string("cannot read Json/") + name + " as a JSON object");
         return doc && doc->is_object() ? doc : std::nullopt;
     };
     auto level = read("newLevelConfig");
-    if (!level) return false;
+    if (!level) return fail("Json/newLevelConfig.json: (file): missing or not a JSON object");
     auto boss = read("levelBossConfig");
-    if (!boss) return false;
-    return initFromDocuments(*level, *boss);
+    if (!boss) return fail("Json/levelBossConfig.json: (file): missing or not a JSON object");
+    // Prices, clips and powers of every gun come from here; a broken record must not
+    // quietly read as zero (every gun free), so it stops the load.
+    ContentValidator validator;
+    for (const auto& v : validator.validateGuns(*level))
+        if (!v.warning) return fail("Json/" + v.file + ": " + v.record + ": " + v.message);
+    if (!initFromDocuments(*level, *boss))
+        return fail("Json/newLevelConfig.json: blockConfig: an obstacle names a carrier kind that carrierConfig lacks");
+    loadFault.clear();
+    return true;
 }
 
 bool NewShootDefines::initFromDocuments(const Node& level, const Node& boss) {
@@ -309,7 +324,7 @@ bool NewShootDefines::_parseConfig(const Node& config, int type) {
 bool NewShootDefines::parseFromServer(std::string_view jsonResult) {
     auto doc = engine::Json::parse(jsonResult);
     if (!doc) {
-        engine::Log::error("remote config: not JSON, ignored");
+        engine::Log::error("remote config: not JSON or nested too deep, ignored");
         return false;
     }
     return applyServerDocument(*doc);
@@ -317,16 +332,24 @@ bool NewShootDefines::parseFromServer(std::string_view jsonResult) {
 
 bool NewShootDefines::applyServerDocument(const Node& document) {
     if (document.is_null()) return false;
+    std::string fault;
+    if (!applyDocument(document, fault)) {
+        engine::Log::error("remote config: " + fault);
+        return false;
+    }
+    return true;
+}
+
+bool NewShootDefines::applyDocument(const Node& document, std::string& fault) {
     if (!document.is_object()) {
-        engine::Log::error("remote config: not a JSON object, ignored");
+        fault = "not a JSON object, ignored";
         return false;
     }
     // Check both sections first so that a bad document changes nothing.
-    std::string fault;
     const Node* ints = engine::Json::find(document, "configInt");
     const Node* floats = engine::Json::find(document, "configFloat");
     if ((ints && !validateSection(*ints, 1, fault)) || (floats && !validateSection(*floats, 2, fault))) {
-        engine::Log::error("remote config: " + fault + "; nothing applied");
+        fault += "; nothing applied";
         return false;
     }
     if (ints) _parseConfig(*ints, 1);
@@ -338,7 +361,12 @@ bool NewShootDefines::applyServerDocument(const Node& document) {
 void NewShootDefines::loadSavedConfig() {
     std::string saved = ConfigContext::get().getString(kStoreKey, "");
     if (saved.empty()) return;
-    if (!parseFromServer(std::string_view(saved))) engine::Log::error("stored GUN_CONFIG could not be applied");
+    // A copy that cannot be applied would fail the same way at every start: drop it.
+    std::string fault = "not JSON or nested too deep";
+    auto doc = engine::Json::parse(saved);
+    if (doc && applyDocument(*doc, fault)) return;
+    ConfigContext::get().setString(kStoreKey, "");
+    engine::Log::error("stored GUN_CONFIG dropped: " + fault);
 }
 
 CLevelConfig* NewShootDefines::getLevelInfo(int level) {

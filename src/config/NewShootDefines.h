@@ -19,7 +19,7 @@
 #include "config/CTargetConfig.h"
 #include "config/ConfigRegistry.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 // Everything that tunes the shooting level: built-in constants (int and float ones can be
 // overridden by the remote configuration), the content registries read from
@@ -107,6 +107,8 @@ public:
     // Reads Json/newLevelConfig and Json/levelBossConfig once. Returns false (and keeps
     // nothing) when a file is missing or broken.
     static bool initConfigs();
+    // Why the last initConfigs failed, naming the file and the record ("" after a success).
+    static std::string loadFault;
     // The same from documents already read (tools use it).
     static bool initFromDocuments(const engine::Json::Ordered& newLevelConfig,
                                   const engine::Json::Ordered& levelBossConfig);
@@ -116,6 +118,7 @@ public:
     // Applies a remote configuration text and keeps it under "GUN_CONFIG". A text that is
     // not a JSON object, or that names an unknown constant or gives a value of the wrong
     // kind, changes nothing, is logged and is not kept. Returns whether it was applied.
+    // A stored copy that cannot be applied is dropped at start with one log line.
     static bool parseFromServer(std::string_view jsonResult);
     static bool applyServerDocument(const engine::Json::Ordered& document);
     static void loadSavedConfig();
@@ -146,4 +149,6 @@ public:
 
 private:
     static bool validateSection(const engine::Json::Ordered& config, int type, std::string& fault);
+    // applyServerDocument without the log line: the fault is handed back instead.
+    static bool applyDocument(const engine::Json::Ordered& document, std::string& fault);
 };

@@ -8,8 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(ComboGunGuidePage)

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/time/Scheduler.h"
 #include "engine/tween/Tween.h"
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 
 class KeyAndValue;
 namespace engine {

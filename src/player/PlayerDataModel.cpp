@@ -9,14 +9,15 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/ToastMessage.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
-#include "services/LocalServerHelper.h"
+#include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
+#include "services/AdStatistics.h"
 
 using engine::BigInteger;
 using Json = PlayerDataModel::Json;
@@ -88,6 +89,10 @@ engine::KeyValueStore& PlayerDataModel::store() const {
     return store_ ? *store_ : PlayerStore::get();
 }
 
+engine::KeyValueStore::Transaction PlayerDataModel::transaction() const {
+    return store().transaction();
+}
+
 void PlayerDataModel::Init() {
     if (!store_ && storeGeneration_ != PlayerStore::generation()) *this = PlayerDataModel();
 }
@@ -143,6 +148,13 @@ void PlayerDataModel::InitDataFromStorage() {
         _moneyBuyTimes[level] = i < moneyTimes.size() ? moneyTimes[i] : 0;
         _gemBuyTimes[level] = i < gemTimes.size() ? gemTimes[i] : 0;
     }
+    _moneySpent = r.readBig("moneySpent", "-1", true);
+    if (_moneySpent.sign() < 0) {
+        // A save from before the running total: add it up once.
+        _moneySpent = BigInteger(0);
+        for (int level = 1; level <= maxFood; ++level) _moneySpent += getPreferenceTotalCostPrice(level);
+        if (_moneySpent.sign() > 0) saveText("moneySpent", _moneySpent.toString());
+    }
     _moneySpeed = r.readBig("moneySpeed", "1", false);
     m_maxUnlock = r.readInt32("maxUnlock", 1, 1, maxFood);
     m_dishList = r.readIntArray("gunList", kDefaultGunList, 0, maxFood);
@@ -176,6 +188,7 @@ void PlayerDataModel::applyLogin() {
         engine::Log::warn("PlayerDataModel: no local server for the login rules");
         return;
     }
+    auto step = transaction();
     Json answer = s->request(LOCAL_HELPER_TYPE::LOGIN);
     parseFromServer(&answer, true);
 }
@@ -186,6 +199,7 @@ void PlayerDataModel::applyReturnToGame() {
         engine::Log::warn("PlayerDataModel: no local server for the return-to-game rules");
         return;
     }
+    auto step = transaction();
     Json answer = s->request(LOCAL_HELPER_TYPE::GETONLINE);
     parseFromServer(&answer, false);
 }
@@ -489,8 +503,11 @@ int PlayerDataModel::getGemBuyTimes(int gunType) const {
 }
 
 void PlayerDataModel::AddBuyTimesPreference(int gunType) {
-    _moneyBuyTimes[gunType] += 1;
+    int& count = _moneyBuyTimes[gunType];
+    _moneySpent += moneyPriceFor(gunType, count);
+    count += 1;
     _saveMoneyBuyTimes();
+    saveText("moneySpent", _moneySpent.toString());
 }
 
 void PlayerDataModel::AddGemBuyTimesPreference(int gunType) {
@@ -514,8 +531,11 @@ BigInteger PlayerDataModel::getPreferenceTotalCostPrice(int foodType) const {
 }
 
 BigInteger PlayerDataModel::getAllFortune() const {
-    BigInteger total(0);
-    for (int level = 1; level <= m_maxUnlock; ++level) total += getPreferenceTotalCostPrice(level);
+    // Levels above the highest unlock are not counted; in play they have no purchases, so
+    // taking them off the running total costs nothing.
+    BigInteger total = _moneySpent;
+    for (const auto& [level, count] : _moneyBuyTimes)
+        if (level > m_maxUnlock && count > 0) total -= getPreferenceTotalCostPrice(level);
     return total;
 }
 
@@ -593,6 +613,7 @@ void PlayerDataModel::refreshMoneySpeed() {
 }
 
 void PlayerDataModel::refreshGunList(const std::vector<int>& list) {
+    auto step = transaction();
     m_dishList = list;
     Json arr = Json::array();
     for (int v : m_dishList) arr.push_back(v);
@@ -616,10 +637,11 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     m_maxUnlock = idx;
     saveInt("maxUnlock", idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
-    ZorvUtils::StatCustomEvent("解锁新枪", &props);
+    AdStatistics::StatCustomEvent("解锁新枪", &props);
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send("game_unlockNewGun");
     if (idx == 15) {
+        auto step = transaction();
         if (LocalServerHelper* s = server()) {
             Json answer = s->request(LOCAL_HELPER_TYPE::RESET_SUPPLYBOX);
             parseSupplyBox(&answer);
@@ -666,6 +688,7 @@ float PlayerDataModel::getNowShootRewardRatio() const {
 // ---------------------------------------------------------------- timed allowances
 
 void PlayerDataModel::setEnergy(int v) {
+    auto step = transaction();
     const int before = m_energy;
     m_energy = v;
     // An unchanged value is not written, so a damaged stored one stays as it is.
@@ -681,6 +704,7 @@ void PlayerDataModel::setEnergy(int v) {
 int PlayerDataModel::energyRecoverLeft() {
     if (m_energy >= GameConfigMnger::energyMax) return -1;
     if (LocalServerHelper* s = server()) {
+        auto step = transaction();
         Json answer = s->request(LOCAL_HELPER_TYPE::ENERGY_UPDATE);
         ParseEnergy(&answer);
     }
@@ -688,6 +712,7 @@ int PlayerDataModel::energyRecoverLeft() {
 }
 
 void PlayerDataModel::setSignToday() {
+    auto step = transaction();
     today_sign = 1;
     if (LocalServerHelper* s = server()) s->requestNoReturn(LOCAL_HELPER_TYPE::SIGN);
     send("setSignStatus");
@@ -695,12 +720,14 @@ void PlayerDataModel::setSignToday() {
 
 void PlayerDataModel::updateDailyGiftAdsLeft() {
     if (m_dailyGiftAdsLeftCount <= 0) return;
+    auto step = transaction();
     m_dailyGiftAdsLeftCount -= 1;
     saveInt("dailyGiftNum", m_dailyGiftAdsLeftCount);
     requestSync();
 }
 
 void PlayerDataModel::updateSupplyTimes() {
+    auto step = transaction();
     m_supplyTimes = clampInt(int64_t(m_supplyTimes) + 1);
     saveInt("supplyTimes", m_supplyTimes);
     requestSync();

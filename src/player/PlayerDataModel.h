@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "engine/math/BigInteger.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
-namespace engine {
-class KeyValueStore;
-}
 class LocalServerHelper;
 
 // The player's progress in memory, mirrored key by key into the store: every change
@@ -33,6 +31,20 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     // was loaded (a new game in the same process), starts over from the new store.
     void Init();
     void InitDataFromStorage();
+
+    // One player action, one saved step. Every change of the record (and of the on-device
+    // rules, which share the store) made while the returned scope lives is committed
+    // together when the outermost scope ends, so a crash never keeps half an action. Use it
+    // around every action that changes more than one stored value, rewards and level-ups
+    // included:
+    //
+    //     auto step = PlayerDataModel::_Instance().transaction();
+    //     pd.UpdateMoney(reward);
+    //     pd.DiamondChange(gems, "level");
+    //     pd.setChallengeLevel(pd.ChallengeLevel() + 1);
+    //
+    // Scopes nest (an inner one commits nothing by itself); messages are still sent at once.
+    [[nodiscard]] engine::KeyValueStore::Transaction transaction() const;
 
     // The on-device rules this record synchronises with; null means LocalServerHelper::instance.
     void setServer(LocalServerHelper* server) { server_ = server; }
@@ -190,6 +202,9 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     int sign_number = 1;
     int today_sign = 1;
     std::map<int, int> _moneyBuyTimes;
+    // Money spent on all levels, kept up to date by every purchase (stored as "moneySpent"),
+    // so the total is never re-added from the purchase counts, whose prices grow without bound.
+    BigInteger _moneySpent{0};
     std::map<int, int> _gemBuyTimes;
     BigInteger _moneySpeed{1};
     int m_maxUnlock = 1;

@@ -2,10 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/VibrationManager.h"
-#include "player/WeaponModel.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/sound/VibrationManager.h"
+#include "config/WeaponModel.h"
 #include "range/RangeFx.h"
 
 ZORV_REGISTER_COMPONENT(RangeAimUILite)

@@ -5,8 +5,8 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "frame/KeyAndValue.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/core/ZorvUtils.h"
 
 namespace RangeFx {
 

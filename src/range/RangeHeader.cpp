@@ -13,17 +13,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/GameText.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/UGUIEventSystem.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/UGUIEventSystem.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "services/AdStatistics.h"
 #include "services/platformAdHelper.h"
 
 ZORV_REGISTER_COMPONENT(RangeHeader)
@@ -310,7 +311,7 @@ void RangeHeader::onPauseExit(const KeyAndValue*) {
     m.setGameStateQuiet(SHOOT_STATE::INIT);
     stopTimer();
     if (PlayerDataModel::_Instance().getMaxUnlock() >= GameConfigMnger::shootRange_InterstitialAdGunLimit) {
-        ZorvUtils::StatCustomEvent_interstitialAd(kLeaveInterstitial);
+        AdStatistics::StatCustomEvent_interstitialAd(kLeaveInterstitial);
         platformAdHelper::showIntersitialAd({});
     }
     platformAdHelper::reportShowLeaderboard();

@@ -7,12 +7,12 @@
 #include "config/GameConfigMnger.h"
 #include "config/TableManager.h"
 #include "engine/core/GameObject.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 
 namespace {
 void send(const char* type) { MessageCenter::_Instance().SendMsg(type); }

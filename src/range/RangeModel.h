@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/math/BigInteger.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 #include "range/SHOOT_STATE.h"
 
 class WeaponModel;

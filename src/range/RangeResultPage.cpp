@@ -13,15 +13,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MediaManager.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
+#include "main/rewards/RewardHelper.h"
 #include "player/PlayerDataModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "services/AdStatistics.h"
 #include "services/RewardVideo.h"
 #include "services/platformAdHelper.h"
 
@@ -91,7 +93,7 @@ void RangeResultPage::refreshOpenPage() {
     PlayerDataModel& player = PlayerDataModel::_Instance();
     MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
     std::map<std::string, std::any> p{{"gun", "." + std::to_string(player.m_doubleSeat)}};
-    ZorvUtils::StatCustomEvent(kFinishEvent, &p);
+    AdStatistics::StatCustomEvent(kFinishEvent, &p);
 
     const bool freeDouble = GuideMnger::_Instance().Step() == GUIDE_STEP::NEW_SHOOT_REWARD;
     show(mPanelFree, freeDouble);
@@ -200,9 +202,9 @@ void RangeResultPage::onClickDouble() {
             player.UpdateMoney(dollar);
             if (reached) {
                 player.UpdateGem(gems, kRewardReason);
-                UIHelper::showGetItemPageDouble(2 * gems, dollar * engine::BigInteger(2));
+                RewardHelper::showGetItemPageDouble(2 * gems, dollar * engine::BigInteger(2));
             } else {
-                UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, dollar * engine::BigInteger(2));
+                RewardHelper::showGetItemPage(ITEMType::ITEM_GOLD, dollar * engine::BigInteger(2));
             }
             GuideMnger::_Instance().hideGuideUI();
         },

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/tween/Tween.h"
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 
 class KeyAndValue;
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 
 namespace engine {
 class GameObject;

@@ -7,10 +7,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/UI.h"
-#include "frame/ResourceManager.h"
-#include "frame/UIHelper.h"
-#include "frame/ZorvUtils.h"
-#include "player/WeaponModel.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/core/ZorvUtils.h"
+#include "config/WeaponModel.h"
 #include "range/RangeModel.h"
 
 namespace {

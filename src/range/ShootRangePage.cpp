@@ -10,21 +10,22 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Scheduler.h"
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 #include "range/RangeAimUI.h"
 #include "range/RangeBonusGem.h"
 #include "range/RangeBottom.h"
 #include "range/RangeHeader.h"
 #include "range/RangeModel.h"
 #include "range/RangeTargetUI.h"
+#include "services/AdStatistics.h"
 #include "services/ZorvStatistics.h"
 #include "services/platformAdHelper.h"
 
@@ -41,7 +42,7 @@ T* panel(UIBase& page, const char* name) {
 }
 void recordEnter() {
     std::map<std::string, std::any> p{{"gun", "." + std::to_string(PlayerDataModel::_Instance().m_doubleSeat)}};
-    ZorvUtils::StatCustomEvent(kEnterEvent, &p);
+    AdStatistics::StatCustomEvent(kEnterEvent, &p);
 }
 }  // namespace
 
@@ -143,7 +144,7 @@ void ShootRangePage::onRemoveResult(const KeyAndValue* kv) {
     UIManager::_Instance().CloseUI(kName);
     RangeModel::_Instance().setGameState(SHOOT_STATE::INIT);
     if (!doubled && PlayerDataModel::_Instance().getMaxUnlock() >= GameConfigMnger::shootRange_InterstitialAdGunLimit) {
-        ZorvUtils::StatCustomEvent_interstitialAd(kLeaveInterstitial);
+        AdStatistics::StatCustomEvent_interstitialAd(kLeaveInterstitial);
         platformAdHelper::showIntersitialAd({});
     }
     platformAdHelper::reportShowLeaderboard();

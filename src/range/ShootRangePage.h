@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 
 class KeyAndValue;
 class RangeBottom;

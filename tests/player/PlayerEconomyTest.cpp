@@ -104,6 +104,39 @@ TEST_F(PlayerEconomyTest, TotalFortuneSumsWhatWasPaidUpToTheHighestUnlock) {
     EXPECT_EQ(record->getAllFortune(), BigInteger(342 + 210 + 441));
 }
 
+// The total spent is a running total kept in the store: it survives a restart, an older
+// save without it is added up once, and it always equals the sum over the purchase counts.
+TEST_F(PlayerEconomyTest, TotalSpentIsARunningTotalKeptInTheStore) {
+    const auto addedUp = [this] {
+        BigInteger total(0);
+        for (int level = 1; level <= record->getMaxUnlock(); ++level) total += record->getPreferenceTotalCostPrice(level);
+        return total;
+    };
+    boot();
+    EXPECT_FALSE(store->has("moneySpent"));
+    for (int level : {1, 1, 2, 5, 5, 5, 9}) record->AddBuyTimesPreference(level);
+    record->UnlockNewFood(9);
+    ASSERT_EQ(record->getAllFortune(), addedUp());
+    EXPECT_EQ(stored("moneySpent"), addedUp().toString());
+
+    restart();
+    EXPECT_EQ(record->getAllFortune(), addedUp());
+    record->AddBuyTimesPreference(5);
+    EXPECT_EQ(record->getAllFortune(), addedUp());
+
+    // A save from before the running total: the counts alone.
+    const BigInteger total = record->getAllFortune();
+    store->remove("moneySpent");
+    restart();
+    EXPECT_EQ(record->getAllFortune(), total);
+    EXPECT_EQ(stored("moneySpent"), total.toString());
+
+    // A damaged total is added up again rather than trusted.
+    store->setString("moneySpent", "lots");
+    restart();
+    EXPECT_EQ(record->getAllFortune(), total);
+}
+
 TEST_F(PlayerEconomyTest, BuyButtonPicksTheCheapestWayToTheTopBuyableLevel) {
     struct Case {
         const char* what;

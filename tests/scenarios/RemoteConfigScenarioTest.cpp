@@ -10,9 +10,10 @@
 #include "config/NewShootDefines.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
-#include "main/MainUI.h"
+#include "main/board/MainUI.h"
 #include "player/PlayerStore.h"
 #include "services/HttpRequest.h"
+#include "frame/LogCapture.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
 #include "support/TestHttpsServer.h"
@@ -84,6 +85,48 @@ TEST_F(RemoteConfigScenario, FetchedConfigOverridesAConstantIsStoredAndIsApplied
         ASSERT_TRUE(h.wait(0.5f));
         EXPECT_FLOAT_EQ(NewShootDefines::DEFAULT_GUN_POWER, 8.5f);
     }
+}
+
+// 100,000 levels of nesting in about 200 KB: far inside the body limit, far beyond any
+// real configuration.
+std::string deeplyNested() {
+    const int depth = 100000;
+    // Sections the game does not know are kept as they came, so this one would be stored.
+    return R"({"configFloat":{"DEFAULT_GUN_POWER":8.5},"notes":)" + std::string(depth, '[') +
+           std::string(depth, ']') + "}";
+}
+
+TEST_F(RemoteConfigScenario, DeeplyNestedConfigIsRefusedFromTheNetworkAndDroppedFromTheStore) {
+    {
+        testsupport::TestHttpsServer server(certs.serverCert, certs.serverKey);
+        server.route("/gun/gunConfig.json", {200, deeplyNested(), {}, true, false});
+        ASSERT_TRUE(server.start());
+        Settings::global().set(Settings::kRemoteConfigHost, "127.0.0.1:" + std::to_string(server.port()));
+        testsupport::GameHarness::Options o;
+        o.dataDir = data.str();
+        testsupport::GameHarness h(o);
+        ASSERT_TRUE(h.started()) << h.error();
+        settle(h);
+        EXPECT_EQ(server.requestsSeen(), 1);
+        ASSERT_TRUE(h.wait(0.5f));
+        EXPECT_NE(NewShootDefines::DEFAULT_GUN_POWER, 8.5f);
+        EXPECT_EQ(PlayerStore::get().getString("GUN_CONFIG"), "");
+        // As if an older build had kept it.
+        PlayerStore::get().setString("GUN_CONFIG", deeplyNested());
+    }
+    Settings::global().set(Settings::kRemoteConfigHost, "");
+    NewShootDefines::reset();
+    LogCapture log;
+    testsupport::GameHarness::Options o;
+    o.dataDir = data.str();
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_NE(NewShootDefines::DEFAULT_GUN_POWER, 8.5f);
+    EXPECT_EQ(PlayerStore::get().getString("GUN_CONFIG"), "");
+    int dropped = 0;
+    for (const auto& line : log.lines) dropped += line.find("GUN_CONFIG") != std::string::npos;
+    EXPECT_EQ(dropped, 1);
 }
 
 }  // namespace

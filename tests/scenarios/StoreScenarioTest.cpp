@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "frame/UIManager.h"
+#include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <string>
 
 namespace testsupport {
 
@@ -11,11 +12,14 @@ namespace {
 std::atomic<bool> g_full{false};
 std::atomic<bool> g_readOnly{false};
 std::atomic<int> g_refused{0};
+std::atomic<int64_t> g_space{-1};
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_vfs;
+FaultyVfs::WriteHook g_hook;
 
 struct File {
     sqlite3_file base;
+    const char* name;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 File* self(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
@@ -29,11 +33,37 @@ int refuse() {
 
 int xClose(sqlite3_file* f) { return m(f)->xClose(real(f)); }
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) { return m(f)->xRead(real(f), p, n, off); }
-int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-    return g_full ? refuse() : m(f)->xWrite(real(f), p, n, off);
+void before(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    if (g_hook && self(f)->name) g_hook(self(f)->name, p, n, off);
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return g_full ? refuse() : m(f)->xTruncate(real(f), size); }
-int xSync(sqlite3_file* f, int flags) { return g_full ? refuse() : m(f)->xSync(real(f), flags); }
+sqlite3_int64 sizeOf(sqlite3_file* f) {
+    sqlite3_int64 size = 0;
+    return m(f)->xFileSize(real(f), &size) == SQLITE_OK ? size : 0;
+}
+int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    before(f, p, n, off);
+    if (g_full) return refuse();
+    if (g_space >= 0) {
+        const sqlite3_int64 growth = off + n - sizeOf(f);
+        if (growth > 0) {
+            if (growth > g_space) return refuse();
+            g_space -= growth;
+        }
+    }
+    return m(f)->xWrite(real(f), p, n, off);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    before(f, nullptr, 0, size);
+    if (g_full) return refuse();
+    const sqlite3_int64 was = sizeOf(f);
+    const int rc = m(f)->xTruncate(real(f), size);
+    if (rc == SQLITE_OK && g_space >= 0 && was > size) g_space += was - size;
+    return rc;
+}
+int xSync(sqlite3_file* f, int flags) {
+    before(f, nullptr, 0, 0);
+    return g_full ? refuse() : m(f)->xSync(real(f), flags);
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return m(f)->xFileSize(real(f), size); }
 int xLock(sqlite3_file* f, int l) { return m(f)->xLock(real(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return m(f)->xUnlock(real(f), l); }
@@ -62,6 +92,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* 
     }
     File* file = self(f);
     file->base.pMethods = nullptr;
+    file->name = name;
     int rc = g_base->xOpen(g_base, name, file->real(), flags, outFlags);
     if (file->real()->pMethods) file->base.pMethods = &kMethods;
     return rc;
@@ -99,7 +130,19 @@ const char* FaultyVfs::name() {
 void FaultyVfs::setDiskFull(bool full) { g_full = full; }
 void FaultyVfs::setReadOnly(bool readOnly) { g_readOnly = readOnly; }
 int FaultyVfs::refusedWrites() { return g_refused; }
+void FaultyVfs::setSpaceLeft(int64_t bytes) { g_space = bytes; }
+int64_t FaultyVfs::spaceLeft() { return g_space; }
+
+void FaultyVfs::setBeforeWrite(WriteHook hook) { g_hook = std::move(hook); }
+
+void FaultyVfs::makeDefault(bool on) {
+    name();
+    sqlite3_vfs_register(on ? &g_vfs : g_base, 1);
+}
+
 void FaultyVfs::reset() {
+    g_hook = nullptr;
+    g_space = -1;
     g_full = false;
     g_readOnly = false;
     g_refused = 0;

@@ -7,7 +7,7 @@
 namespace testsupport {
 
 GameHarness::GameHarness(Options options) {
-    engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+    engine::Paths::setAssetsDir(options.assetsDir.empty() ? std::string(ZORV_ASSET_DIR) : options.assetsDir);
     CommandLine cl;
     cl.headless = true;
     cl.width = options.width;

@@ -21,6 +21,8 @@ public:
         std::function<std::unique_ptr<AppDelegate>()> makeGame;
         // An existing data folder (a second boot of the same player); a fresh one when empty.
         std::string dataDir = {};
+        // Another packaged content folder; the build's assets when empty.
+        std::string assetsDir = {};
         // Frames drawn during waits: every n-th (the last frame of every command run is
         // always drawn, so screenshots and pixel checks see the current state).
         int drawInterval = 12;

@@ -20,7 +20,16 @@ class Json {
 public:
     using Ordered = nlohmann::ordered_json;
 
-    // nullopt instead of an exception for text that is not JSON.
+    // Deepest nesting of arrays and objects accepted from text. The library's serializer
+    // and comparisons recurse once per level, so a document nested thousands deep would
+    // exhaust the stack long after it was parsed; such text is refused up front.
+    static constexpr int kMaxDepth = 64;
+    // Whether the arrays and objects in the text nest deeper than maxDepth (strings are
+    // skipped, so brackets inside them do not count). Linear, no recursion.
+    static bool nestedDeeperThan(std::string_view text, int maxDepth);
+
+    // nullopt instead of an exception for text that is not JSON or nests deeper than
+    // kMaxDepth.
     static std::optional<Ordered> parse(std::string_view text);
     static std::optional<nlohmann::json> parseUnordered(std::string_view text);
     // nullopt when the file cannot be read or is not JSON.

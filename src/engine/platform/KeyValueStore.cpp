@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)";
 constexpr double kMaxRetryInterval = 60;
+// A checkpoint every 12 pages of log; the log file is cut back to 64 KiB after one.
+constexpr int kCheckpointPages = 12;
+constexpr int kWalLimitBytes = 65536;
 
 constexpr const char* kNoticeRestored =
     "Your saved progress was damaged, so it was restored from a backup made %s. "
@@ -263,7 +266,12 @@ void KeyValueStore::open() {
         return;
     }
 
-    switch (openExisting()) {
+    // A folder (or anything else that is not a file) where the save belongs can never be
+    // opened: it is moved aside like a damaged save, so the game can save again.
+    std::error_code typeEc;
+    const bool inTheWay = !fs::is_regular_file(fs::status(path(), typeEc));
+    if (inTheWay) lastError_ = "not a file";
+    switch (inTheWay ? Check::Damaged : openExisting()) {
         case Check::Good:
             state_ = OpenState::Opened;
             if (writable()) pruneBackups();  // a backup cut short before its pruning
@@ -334,6 +342,11 @@ KeyValueStore::Check KeyValueStore::openExisting() {
         // WAL: a commit is one append to the log; NORMAL: no fsync per commit (see the header).
         if (!exec(c.db, "PRAGMA journal_mode=WAL")) Log::warn("store: WAL mode refused: " + errorText(c.db, 0));
         exec(c.db, "PRAGMA synchronous=NORMAL");
+        // The log is copied back into the file every few changes and then reused from its
+        // start, kept at its size rather than grown: the save needs little more space than
+        // itself, so a nearly full disk still takes every change.
+        exec(c.db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+        exec(c.db, ("PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes)).c_str());
     }
     db_ = c.release();
     if (!prepare()) {
@@ -550,6 +563,18 @@ std::vector<std::string> KeyValueStore::keys() const {
 
 // --- writing ---
 
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(&store) { ++store.batchDepth_; }
+
+KeyValueStore::Transaction::~Transaction() {
+    if (store_) store_->endBatch();
+}
+
+void KeyValueStore::endBatch() {
+    if (batchDepth_ <= 0 || --batchDepth_ > 0) return;
+    if (!pending_.empty() && writable()) writePending();
+    else if (!pending_.empty()) writeFailed("saving is not possible");
+}
+
 bool KeyValueStore::setInt(std::string_view key, int64_t value) { return set(key, Value(value)); }
 
 bool KeyValueStore::setString(std::string_view key, std::string_view value) {
@@ -559,10 +584,15 @@ bool KeyValueStore::setString(std::string_view key, std::string_view value) {
 bool KeyValueStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
-        if (pending_.empty() && it->second == value) return true;  // already stored as it is
+        if (it->second == value && (pending_.empty() || (batchDepth_ > 0 && pending_.find(key) == pending_.end())))
+            return true;  // already stored as it is
         it->second = value;
     } else {
         it = values_.emplace(std::string(key), value).first;
+    }
+    if (batchDepth_ > 0) {
+        pending_[it->first] = std::move(value);
+        return true;
     }
     if (!pending_.empty() || !writable()) {
         pending_[it->first] = std::move(value);
@@ -579,9 +609,13 @@ bool KeyValueStore::set(std::string_view key, Value value) {
 
 bool KeyValueStore::remove(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return pending_.empty() || writePending();
+    if (it == values_.end()) return batchDepth_ > 0 || pending_.empty() || writePending();
     std::string k = it->first;
     values_.erase(it);
+    if (batchDepth_ > 0) {
+        pending_[k] = std::nullopt;
+        return true;
+    }
     if (!pending_.empty() || !writable()) {
         pending_[k] = std::nullopt;
         return writable() && writePending();
@@ -617,6 +651,7 @@ bool KeyValueStore::writeOne(const std::string& key, const std::optional<Value>&
 
 bool KeyValueStore::writePending() {
     if (pending_.empty()) return true;
+    if (batchDepth_ > 0) return false;  // half an action is never written
     if (state_ == OpenState::InUseElsewhere) return false;
     if (!writable() && !reopen()) return false;
     if (pending_.empty()) return true;
@@ -717,6 +752,7 @@ void KeyValueStore::pruneBackups() {
 
 void KeyValueStore::tick(double dtSeconds) {
     playTime_ += dtSeconds;
+    if (batchDepth_ > 0) return;
     if (!pending_.empty() && playTime_ - lastRetryAt_ >= retryInterval_) {
         if (!flush()) retryInterval_ = std::min(retryInterval_ * 2, kMaxRetryInterval);
     }

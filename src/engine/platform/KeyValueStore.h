@@ -17,7 +17,22 @@ namespace engine {
 //
 // The file is SQLite in WAL mode with one table, prefs(key TEXT PRIMARY KEY, value),
 // integers stored as INTEGER and strings as TEXT, so a save can be read with the
-// sqlite3 shell (while the game is not running). Every set is one committed transaction before it returns.
+// sqlite3 shell (while the game is not running). Every set is one committed transaction
+// before it returns, unless a Transaction scope is open (below).
+//
+// Transactions: one player action that changes several keys (a purchase: money, the
+// purchase count and the board) must reach the disk as one step, or a kill between the
+// keys leaves a save no play could produce. Open a scope around the whole action:
+//
+//     {
+//         auto step = store.transaction();
+//         store.setString("moneyStr", ...);
+//         store.setString("gunList", ...);
+//     }   // all of it is committed here, in one SQLite transaction, or none of it
+//
+// Scopes nest: only the outermost one commits, so a helper that opens its own scope can
+// be called inside a bigger action. Reads inside the scope see the new values at once.
+// If the commit fails (full disk) the batch stays in memory and is retried as one step.
 //
 // Durability: synchronous=NORMAL. A commit is in the WAL file (the OS has it) before
 // set returns, so a crash or kill of the game never loses it; a power cut or OS crash
@@ -71,6 +86,22 @@ public:
         InUseElsewhere,    // another running copy of the game holds the file: this one never writes
     };
 
+    // A batch of changes committed together when the outermost scope ends (see above).
+    class Transaction {
+    public:
+        explicit Transaction(KeyValueStore& store);
+        ~Transaction();
+        Transaction(Transaction&& other) noexcept : store_(other.store_) { other.store_ = nullptr; }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        Transaction& operator=(Transaction&&) = delete;
+
+    private:
+        KeyValueStore* store_;
+    };
+    [[nodiscard]] Transaction transaction() { return Transaction(*this); }
+    bool inTransaction() const { return batchDepth_ > 0; }
+
     explicit KeyValueStore(std::string dir);
     explicit KeyValueStore(Options options);
     ~KeyValueStore();
@@ -82,8 +113,8 @@ public:
     bool has(std::string_view key) const;
     std::vector<std::string> keys() const;
 
-    // True when the change is committed to the file; false when it is kept in memory
-    // for a retry (the game carries on either way).
+    // True when the change is committed to the file (or batched in an open transaction);
+    // false when it is kept in memory for a retry (the game carries on either way).
     bool setInt(std::string_view key, int64_t value);
     bool setString(std::string_view key, std::string_view value);
     bool remove(std::string_view key);
@@ -129,7 +160,10 @@ private:
     void writeFailed(const char* what);
     void addNotice(std::string text);
 
+    void endBatch();
+
     Options opt_;
+    int batchDepth_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

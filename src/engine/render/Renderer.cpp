@@ -478,7 +478,8 @@ const Sprite* Renderer::addSprite(const std::string& path, const Picture& pictur
     sp->height = s->h;
     sp->path = path;
     SDL_FreeSurface(s);
-    if (surface_) sp->pixels = std::make_shared<Picture>(picture);
+    // Kept with a window too: the software 3D view draws textured faces from it.
+    sp->pixels = std::make_shared<Picture>(picture);
     if (!sp->texture) return nullptr;
     SDL_SetTextureBlendMode(sp->texture, SDL_BLENDMODE_BLEND);
     slot = std::move(sp);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene3d/Render3D.h"
 
 namespace engine {
 
@@ -17,8 +18,34 @@ std::vector<Camera*>& cameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(cameras(), this); }
+void Camera::OnEnable() {
+    cameras().push_back(this);
+    ScreenLayer::add(this);
+}
+void Camera::OnDisable() {
+    std::erase(cameras(), this);
+    ScreenLayer::remove(this);
+}
+
+void Camera::setSortOrder(int order) {
+    sortOrder_ = order;
+    inCanvasOrder_ = true;
+}
+
+bool Camera::layerActive() const { return inCanvasOrder_ && isActiveAndEnabled(); }
+
+void Camera::drawLayer(Renderer& renderer) { render3D(renderer, *this); }
+
+bool Camera::layerCoversScreen() const {
+    // In canvas order the view clears its rectangle, so a full rectangle hides everything before it.
+    return layerActive() && rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= 1 && rect.y + rect.height >= 1;
+}
+
+bool Camera::layerBlocks(glm::vec2 p) const {
+    if (!blocksTouches || !layerActive()) return false;
+    const ViewportRect vp = view().viewport;
+    return p.x >= vp.x && p.x < vp.x + vp.width && p.y >= vp.y && p.y < vp.y + vp.height;
+}
 
 const std::vector<Camera*>& Camera::allCameras() { return cameras(); }
 
@@ -58,6 +85,9 @@ void Camera::readFields(const FieldReader& r) {
     glm::vec4 rc(rect.x, rect.y, rect.width, rect.height);
     if (r.get("rect", rc)) rect = {rc.x, rc.y, rc.z, rc.w};
     r.get("depth", depth);
+    int order = 0;
+    if (r.get("sortOrder", order)) setSortOrder(order);
+    r.get("blocksTouches", blocksTouches);
     r.get("clearBackground", clearBackground);
     r.get("backgroundColor", backgroundColor);
     if (fieldOfView <= 0 || fieldOfView >= 180) r.fail("fieldOfView", "must lie between 0 and 180 degrees");

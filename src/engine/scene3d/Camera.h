@@ -4,13 +4,21 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/scene3d/CameraView.h"
+#include "engine/ui/ScreenLayer.h"
 
 namespace engine {
 
 // A perspective camera at its object's transform, looking along its forward (+z)
 // axis. Screen points are canvas pixels, y-up with the origin at the bottom-left;
 // `rect` is the part of the canvas it draws into, 0..1.
-class Camera : public Component {
+//
+// By default a camera draws before every canvas. Given a sort order ("sortOrder" in
+// a prefab, or setSortOrder) it takes its place among the canvases instead: it draws
+// after the canvases of lower sort order and before those of its own and higher,
+// always clears its rectangle to the background colour first, and a touch inside its
+// rectangle that no canvas above it takes stops at the camera's object (the canvases
+// under it never see it).
+class Camera : public Component, public ScreenLayer {
     ZORV_COMPONENT(Camera)
 public:
     void readFields(const FieldReader& r) override;
@@ -24,6 +32,21 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // Canvas order: see the class comment.
+    void setSortOrder(int order);
+    void clearSortOrder() { inCanvasOrder_ = false; }
+    bool inCanvasOrder() const { return inCanvasOrder_; }
+    int sortOrder() const { return sortOrder_; }
+    bool blocksTouches = true;  // in canvas order only
+
+    // ScreenLayer
+    bool layerActive() const override;
+    int layerSortOrder() const override { return sortOrder_; }
+    void drawLayer(Renderer& renderer) override;
+    bool layerBlocks(glm::vec2 screenPoint) const override;
+    GameObject* layerObject() override { return &gameObject(); }
+    bool layerCoversScreen() const override;
 
     // The projection as it stands, for a canvas of the current renderer's size.
     CameraView view() const;
@@ -39,6 +62,10 @@ public:
     // The enabled camera tagged "MainCamera", else the first enabled one; null if none.
     static Camera* main();
     static const std::vector<Camera*>& allCameras();
+
+private:
+    bool inCanvasOrder_ = false;
+    int sortOrder_ = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ SceneLighting Light::lightingFor(const Scene* scene) {
         s.lightDirection = l->transform().forward();
         s.lightColor = l->color;
         s.lightIntensity = l->intensity;
+        s.groundShade = l->groundShade;
         break;
     }
     return s;
@@ -49,6 +50,8 @@ namespace engine {
 void Light::readFields(const FieldReader& r) {
     r.get("color", color);
     r.get("intensity", intensity);
+    r.get("groundShade", groundShade);
+    if (groundShade < 0 || groundShade > 1) r.fail("groundShade", "must lie between 0 and 1");
     Color a;
     if (r.get("ambient", a)) setAmbient(a);
 }

@@ -16,6 +16,7 @@ public:
     void readFields(const FieldReader& r) override;
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 0.75f;
+    float groundShade = 0.0f;  // see SceneLighting::groundShade
 
     void OnEnable() override;
     void OnDisable() override;

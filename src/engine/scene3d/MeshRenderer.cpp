@@ -35,8 +35,12 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
     if (color.a <= 0) return;
     const Transform& t = transform();
     SDL_Texture* tex = nullptr;
+    const Picture* pixels = nullptr;
     if (!sprite.empty()) {
-        if (const Sprite* s = renderer.sprite(sprite)) tex = s->texture;
+        if (const Sprite* s = renderer.sprite(sprite)) {
+            tex = s->texture;
+            pixels = s->pixels.get();
+        }
     }
     if (primitive == PrimitiveType::Billboard) {
         glm::vec3 s = t.lossyScale();
@@ -46,6 +50,7 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
         b.color = Color{std::min(1.0f, color.r + emission.r), std::min(1.0f, color.g + emission.g),
                         std::min(1.0f, color.b + emission.b), color.a};
         b.texture = tex;
+        b.pixels = pixels;
         b.depthBias = depthBias;
         queue.submitBillboard(b);
         return;
@@ -55,6 +60,7 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
     d.world = t.localToWorldMatrix();
     d.color = color;
     d.texture = tex;
+    d.pixels = pixels;
     d.lit = lit;
     d.doubleSided = doubleSided;
     d.emission = emission;
@@ -68,6 +74,7 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
             float step = width * 0.1f;
             RenderQueue3D::MeshDraw tick = d;
             tick.texture = nullptr;
+            tick.pixels = nullptr;
             tick.lit = false;
             tick.color = Color(0.08f, 0.1f, 0.16f, color.a);
             tick.emission = glm::vec3(0.0f);

@@ -17,13 +17,9 @@ namespace engine {
 void render3D(Renderer& renderer, Camera& camera) {
     const Scene* scene = camera.gameObject().scene();
     CameraView view = camera.view();
-    if (camera.clearBackground) {
-        const auto& vp = view.viewport;
-        renderer.fillRect(vp.x, float(renderer.canvasHeight()) - vp.y - vp.height, vp.width, vp.height,
-                          camera.backgroundColor);
-    }
     static RenderQueue3D queue;  // kept to reuse its buffers
     queue.begin(view, Light::lightingFor(scene), renderer.canvasHeight());
+    if (camera.clearBackground || camera.inCanvasOrder()) queue.clearTo(camera.backgroundColor);
     for (MeshRenderer* m : MeshRenderer::all())
         if (m->gameObject().scene() == scene) m->submit(renderer, queue);
     for (ParticleSystem* p : ParticleSystem::all())
@@ -36,7 +32,7 @@ void render3D(Renderer& renderer, Camera& camera) {
 void render3D(Renderer& renderer, const Scene* scene) {
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
-        if (!scene || c->gameObject().scene() == scene) cams.push_back(c);
+        if ((!scene || c->gameObject().scene() == scene) && !c->inCanvasOrder()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) render3D(renderer, *c);
 }

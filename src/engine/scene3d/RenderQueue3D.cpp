@@ -6,15 +6,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
-#include "engine/scene3d/SpanRasterizer.h"
+#include "engine/scene3d/DepthRasterizer.h"
 
 namespace engine {
 
 namespace {
 
-SDL_Color toSdl(const glm::vec4& c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+uint32_t toArgb(const glm::vec4& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return b(c.a) << 24 | b(c.r) << 16 | b(c.g) << 8 | b(c.b);
+}
+
+SDL_Color toSdl(uint32_t argb) {
+    return {Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
 }
 
 // Outcode of a camera-space point against the side planes of the frustum.
@@ -37,23 +41,24 @@ void RenderQueue3D::begin(const CameraView& camera, const SceneLighting& lightin
     canvasHeight_ = canvasHeight;
     view_ = glm::mat4_cast(glm::conjugate(camera.rotation)) * glm::translate(glm::mat4(1.0f), -camera.position);
     lightInCamera_ = glm::conjugate(camera.rotation) * lighting_.lightDirection;
+    upInCamera_ = glm::conjugate(camera.rotation) * glm::vec3(0, 1, 0);
     tanY_ = camera.tanHalfFov();
     tanX_ = tanY_ * camera.aspect();
-    vertices_.clear();
-    keys_.clear();
+    clear_ = false;
+    tris_.clear();
+    opaque_.clear();
+    blended_.clear();
+    sdlOnly_.clear();
     stats_ = {};
 }
 
-SDL_FPoint RenderQueue3D::project(const glm::vec3& c) const {
-    const auto& vp = camera_.viewport;
-    float nx = c.x / (c.z * tanX_), ny = c.y / (c.z * tanY_);
-    float sx = vp.x + (nx * 0.5f + 0.5f) * vp.width;
-    float sy = vp.y + (ny * 0.5f + 0.5f) * vp.height;
-    return {sx, float(canvasHeight_) - sy};  // the canvas is y-down
+void RenderQueue3D::clearTo(Color background) {
+    clear_ = true;
+    background_ = background;
 }
 
-void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color color, SDL_Texture* texture,
-                                float depthBias) {
+void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, uint32_t color, const Picture* pixels,
+                                SDL_Texture* texture, float depthBias, float sortDepth) {
     // Clip against the near plane (Sutherland-Hodgman): one plane adds at most one corner.
     ClipVertex clipped[kMaxPolygon + 1];
     int n = 0;
@@ -69,32 +74,49 @@ void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, SDL_Color col
         }
     }
     if (n < 3) return;
-    SDL_Vertex sv[kMaxPolygon + 1];
+    const auto& vp = camera_.viewport;
+    float sx[kMaxPolygon + 1], sy[kMaxPolygon + 1], sw[kMaxPolygon + 1];
     float depthSum = 0;
     for (int i = 0; i < n; ++i) {
-        sv[i].position = project(clipped[i].p);
-        sv[i].color = color;
-        sv[i].tex_coord = {clipped[i].uv.x, clipped[i].uv.y};
-        depthSum += clipped[i].p.z;
+        const glm::vec3& c = clipped[i].p;
+        float nx = c.x / (c.z * tanX_), ny = c.y / (c.z * tanY_);
+        sx[i] = vp.x + (nx * 0.5f + 0.5f) * vp.width;
+        sy[i] = float(canvasHeight_) - (vp.y + (ny * 0.5f + 0.5f) * vp.height);  // the canvas is y-down
+        // The bias moves the face towards the camera, never through it.
+        sw[i] = 1.0f / std::max(c.z - depthBias, nearZ * 0.01f);
+        depthSum += c.z;
     }
-    float depth = depthSum / n - depthBias;
-    bool opaque = color.a == 255 && texture == nullptr;
+    const float depth = sortDepth >= 0 ? sortDepth : depthSum / float(n) - depthBias;
+    const bool opaque = (color >> 24) == 255 && !pixels && !texture;
+    auto& list = opaque ? opaque_ : (texture && !pixels ? sdlOnly_ : blended_);
     for (int i = 1; i + 1 < n; ++i) {
-        keys_.push_back({depth, static_cast<uint32_t>(vertices_.size()), texture, opaque});
-        vertices_.push_back(sv[0]);
-        vertices_.push_back(sv[i]);
-        vertices_.push_back(sv[i + 1]);
+        Tri t;
+        const int k[3] = {0, i, i + 1};
+        for (int j = 0; j < 3; ++j) {
+            t.x[j] = sx[k[j]];
+            t.y[j] = sy[k[j]];
+            t.w[j] = sw[k[j]];
+            t.u[j] = clipped[k[j]].uv.x;
+            t.v[j] = clipped[k[j]].uv.y;
+        }
+        t.color = color;
+        t.pixels = pixels;
+        t.texture = texture;
+        t.depth = depth;
+        list.push_back(uint32_t(tris_.size()));
+        tris_.push_back(t);
     }
 }
 
-void RenderQueue3D::emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias,
-                              int level) {
-    // A triangle reaching far in depth (a floor running away from the camera) sorts badly as
+void RenderQueue3D::emitSplit(const ClipVertex* tri, uint32_t color, const Picture* pixels, SDL_Texture* texture,
+                              float depthBias, int level) {
+    // Opaque faces need no sorting; a see-through one reaching far in depth sorts badly as
     // one piece: halve the edge that runs deepest until each piece spans little depth.
+    const bool opaque = (color >> 24) == 255 && !pixels && !texture;
     float zMin = std::min({tri[0].p.z, tri[1].p.z, tri[2].p.z});
     float zMax = std::max({tri[0].p.z, tri[1].p.z, tri[2].p.z});
-    if (level >= kMaxSplitLevels || zMax - zMin <= kMaxDepthSpan) {
-        emitPolygon(tri, 3, color, texture, depthBias);
+    if (opaque || level >= kMaxSplitLevels || zMax - zMin <= kMaxDepthSpan) {
+        emitPolygon(tri, 3, color, pixels, texture, depthBias);
         return;
     }
     int longest = 0;
@@ -111,8 +133,8 @@ void RenderQueue3D::emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Textur
     const ClipVertex& c = tri[(longest + 2) % 3];
     ClipVertex m{(a.p + b.p) * 0.5f, (a.uv + b.uv) * 0.5f};
     ClipVertex first[3] = {a, m, c}, second[3] = {m, b, c};
-    emitSplit(first, color, texture, depthBias, level + 1);
-    emitSplit(second, color, texture, depthBias, level + 1);
+    emitSplit(first, color, pixels, texture, depthBias, level + 1);
+    emitSplit(second, color, pixels, texture, depthBias, level + 1);
 }
 
 void RenderQueue3D::submitMesh(const MeshDraw& d) {
@@ -125,7 +147,11 @@ void RenderQueue3D::submitMesh(const MeshDraw& d) {
     for (size_t i = 0; i < mesh.vertices.size(); ++i)
         scratch_[i] = glm::vec3(m * glm::vec4(mesh.vertices[i].position, 1.0f));
 
-    glm::vec4 albedo(d.color.r, d.color.g, d.color.b, d.color.a);
+    const glm::vec4 albedo(d.color.r, d.color.g, d.color.b, d.color.a);
+    const glm::vec3 ambient(lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
+    const glm::vec3 lightColor =
+        glm::vec3(lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b) * lighting_.lightIntensity;
+    const float groundShade = std::clamp(lighting_.groundShade, 0.0f, 1.0f);
     const float farZ = camera_.farClip, nearZ = camera_.nearClip;
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         ++stats_.submitted;
@@ -144,18 +170,16 @@ void RenderQueue3D::submitMesh(const MeshDraw& d) {
         glm::vec4 col = albedo;
         if (d.lit) {
             glm::vec3 n = glm::normalize(normal);
-            glm::vec3 light(lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
-            if (lighting_.lightEnabled) {
-                float lambert = std::max(0.0f, -glm::dot(n, lightInCamera_));
-                light += glm::vec3(lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b) *
-                         (lighting_.lightIntensity * lambert);
-            }
+            glm::vec3 light = ambient;
+            // Faces looking down lose part of the ambient, so undersides read as undersides.
+            if (groundShade > 0) light *= 1.0f - groundShade * std::max(0.0f, -glm::dot(n, upInCamera_));
+            if (lighting_.lightEnabled) light += lightColor * std::max(0.0f, -glm::dot(n, lightInCamera_));
             col = glm::vec4(glm::vec3(albedo) * light + d.emission, albedo.a);
         } else {
             col = glm::vec4(glm::vec3(albedo) + d.emission, albedo.a);
         }
         ClipVertex poly[3] = {{a, mesh.vertices[i0].uv}, {b, mesh.vertices[i1].uv}, {c, mesh.vertices[i2].uv}};
-        emitSplit(poly, toSdl(col), d.texture, d.depthBias, 0);
+        emitSplit(poly, toArgb(col), d.pixels, d.texture, d.depthBias, 0);
     }
 }
 
@@ -165,8 +189,11 @@ void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
     if (c.z + std::max(hx, hy) < camera_.nearClip || c.z > camera_.farClip) return;
     float r = glm::radians(d.rollDegrees);
     glm::vec3 ax(std::cos(r) * hx, std::sin(r) * hx, 0), ay(-std::sin(r) * hy, std::cos(r) * hy, 0);
-    glm::vec4 col(d.color.r, d.color.g, d.color.b, d.color.a);
-    if (d.discSides >= 3 && !d.texture) {
+    const uint32_t col = toArgb(glm::vec4(d.color.r, d.color.g, d.color.b, d.color.a));
+    // Every piece shares the centre's depth in the sort, so a billboard never splits round other geometry.
+    const float sortDepth = std::max(0.0f, c.z - d.depthBias);
+    const bool textured = d.texture || d.pixels;
+    if (d.discSides >= 3 && !textured) {
         // A flat disc: a polygon of discSides corners round the centre.
         int n = std::min(d.discSides, kMaxPolygon);
         ClipVertex disc[kMaxPolygon];
@@ -178,9 +205,7 @@ void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
         }
         if (outside) return;
         stats_.submitted += n - 2;
-        size_t before = keys_.size();
-        emitPolygon(disc, n, toSdl(col), nullptr, d.depthBias);
-        for (size_t i = before; i < keys_.size(); ++i) keys_[i].depth = c.z - d.depthBias;
+        emitPolygon(disc, n, col, nullptr, nullptr, d.depthBias, sortDepth);
         return;
     }
     stats_.submitted += 2;
@@ -192,70 +217,134 @@ void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
     int codes = sideCode(quad[0].p, tanX_, tanY_) & sideCode(quad[1].p, tanX_, tanY_) &
                 sideCode(quad[2].p, tanX_, tanY_) & sideCode(quad[3].p, tanX_, tanY_);
     if (codes) return;
-    // Both halves share the centre's depth so a billboard never splits around other geometry.
-    size_t before = keys_.size();
-    emitPolygon(quad, 4, toSdl(col), d.texture, d.depthBias);
-    for (size_t i = before; i < keys_.size(); ++i) keys_[i].depth = c.z - d.depthBias;
+    emitPolygon(quad, 4, col, d.pixels, d.texture, d.depthBias, sortDepth);
+}
+
+void RenderQueue3D::fillAll(uint32_t* pixels, int stride, SDL_Rect clip, bool opaqueTarget) {
+    // pixels is the top-left of clip; the rasteriser works in coordinates relative to it.
+    const size_t area = size_t(clip.w) * size_t(clip.h);
+    depth_.resize(area);
+    std::fill(depth_.begin(), depth_.end(), 0.0f);
+    DepthRasterizer raster(pixels, stride, depth_.data(), SDL_Rect{0, 0, clip.w, clip.h});
+    raster.opaqueTarget = opaqueTarget;
+    const float ox = float(clip.x), oy = float(clip.y);
+    auto shifted = [&](const Tri& t) {
+        DepthTriangle d;
+        for (int j = 0; j < 3; ++j) {
+            d.x[j] = t.x[j] - ox;
+            d.y[j] = t.y[j] - oy;
+            d.w[j] = t.w[j];
+            d.u[j] = t.u[j];
+            d.v[j] = t.v[j];
+        }
+        return d;
+    };
+    // Opaque faces nearest first: what lies behind them then fails the test without being written.
+    std::sort(opaque_.begin(), opaque_.end(), [this](uint32_t a, uint32_t b) {
+        float da = tris_[a].depth, db = tris_[b].depth;
+        return da != db ? da < db : a < b;
+    });
+    for (uint32_t i : opaque_) raster.fill(shifted(tris_[i]), tris_[i].color);
+    // See-through faces farthest first, over what is in front of nothing nearer.
+    std::sort(blended_.begin(), blended_.end(), [this](uint32_t a, uint32_t b) {
+        float da = tris_[a].depth, db = tris_[b].depth;
+        return da != db ? da > db : a < b;
+    });
+    for (uint32_t i : blended_) {
+        const Tri& t = tris_[i];
+        if (t.pixels) raster.texture(shifted(t), *t.pixels, t.color);
+        else raster.blend(shifted(t), t.color);
+    }
+    stats_.drawn += int(opaque_.size() + blended_.size());
+}
+
+void RenderQueue3D::drawThroughSdl(SDL_Renderer* sdl, SDL_Rect clip) {
+    if (sdlOnly_.empty()) return;
+    std::sort(sdlOnly_.begin(), sdlOnly_.end(), [this](uint32_t a, uint32_t b) {
+        float da = tris_[a].depth, db = tris_[b].depth;
+        return da != db ? da > db : a < b;
+    });
+    SDL_RenderSetClipRect(sdl, &clip);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    size_t i = 0;
+    while (i < sdlOnly_.size()) {
+        SDL_Texture* tex = tris_[sdlOnly_[i]].texture;
+        batch_.clear();
+        size_t j = i;
+        for (; j < sdlOnly_.size() && tris_[sdlOnly_[j]].texture == tex; ++j) {
+            const Tri& t = tris_[sdlOnly_[j]];
+            for (int k = 0; k < 3; ++k)
+                batch_.push_back({SDL_FPoint{t.x[k], t.y[k]}, toSdl(t.color), SDL_FPoint{t.u[k], t.v[k]}});
+        }
+        SDL_RenderGeometry(sdl, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        ++stats_.batches;
+        stats_.drawn += int(j - i);
+        i = j;
+    }
 }
 
 void RenderQueue3D::flush(Renderer& renderer) { flush(renderer.sdl(), renderer.softwareCanvas()); }
 
 void RenderQueue3D::flush(SDL_Renderer* sdl, SDL_Surface* canvas) {
-    std::sort(keys_.begin(), keys_.end(), [](const Key& x, const Key& y) {
-        if (x.depth != y.depth) return x.depth > y.depth;  // far first
-        return x.index < y.index;
-    });
-    SDL_BlendMode previousBlend = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(sdl, &previousBlend);
     const auto& vp = camera_.viewport;
     SDL_Rect clip{int(std::floor(vp.x)), int(std::floor(canvasHeight_ - vp.y - vp.height)), int(std::ceil(vp.width)),
                   int(std::ceil(vp.height))};
+    SDL_Rect target{0, 0, 0, 0};
+    SDL_RenderGetViewport(sdl, &target);
+    target.x = target.y = 0;
+    if (canvas) target = {0, 0, canvas->w, std::min(canvas->h, canvasHeight_)};
+    if (!SDL_IntersectRect(&clip, &target, &clip)) {
+        begin(camera_, lighting_, canvasHeight_);
+        return;
+    }
+    SDL_BlendMode previousBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(sdl, &previousBlend);
     SDL_Rect previousClip{};
-    bool hadClip = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
+    const bool hadClip = SDL_RenderIsClipEnabled(sdl) == SDL_TRUE;
     if (hadClip) SDL_RenderGetClipRect(sdl, &previousClip);
-    SDL_RenderSetClipRect(sdl, &clip);
+    const uint32_t background = toArgb(glm::vec4(background_.r, background_.g, background_.b, 1.0f));
+
     // Direct filling needs a plain 32-bit canvas in memory that SDL is not locking.
     const bool direct = canvas && canvas->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(canvas);
     if (direct) {
-        SDL_Rect surfaceRect{0, 0, canvas->w, canvasHeight_};
-        SDL_IntersectRect(&clip, &surfaceRect, &clip);
-    }
-
-    size_t i = 0;
-    while (i < keys_.size()) {
-        SDL_Texture* tex = keys_[i].texture;
-        bool opaque = keys_[i].opaque;
-        batch_.clear();
-        size_t j = i;
-        while (j < keys_.size() && keys_[j].texture == tex && keys_[j].opaque == opaque) {
-            const SDL_Vertex* v = &vertices_[keys_[j].index];
-            batch_.insert(batch_.end(), v, v + 3);
-            ++j;
+        SDL_RenderFlush(sdl);  // SDL's queued drawing lands first
+        const int stride = canvas->pitch / 4;
+        uint32_t* origin = static_cast<uint32_t*>(canvas->pixels) + size_t(clip.y) * size_t(stride) + size_t(clip.x);
+        if (clear_)
+            for (int y = 0; y < clip.h; ++y) std::fill_n(origin + size_t(y) * size_t(stride), size_t(clip.w), background);
+        fillAll(origin, stride, clip, true);
+    } else {
+        // Filled in memory, then copied up: see-through where nothing was drawn unless cleared.
+        offscreen_.resize(size_t(clip.w) * size_t(clip.h));
+        std::fill(offscreen_.begin(), offscreen_.end(), clear_ ? background : 0u);
+        fillAll(offscreen_.data(), clip.w, clip, clear_);
+        if (upload_ && (uploadOwner_ != sdl || uploadW_ < clip.w || uploadH_ < clip.h)) {
+            if (uploadOwner_ == sdl) SDL_DestroyTexture(upload_);
+            upload_ = nullptr;
         }
-        if (!tex && direct) {
-            // Solid faces straight into the canvas: far quicker than the generic software path.
-            SDL_RenderFlush(sdl);
-            SpanRasterizer raster(static_cast<uint32_t*>(canvas->pixels), canvas->pitch / 4, clip);
-            for (size_t v = 0; v + 2 < batch_.size(); v += 3) {
-                const SDL_Color& c = batch_[v].color;
-                if (opaque)
-                    raster.fillTriangle(batch_[v].position, batch_[v + 1].position, batch_[v + 2].position,
-                                        SDL_MapRGBA(canvas->format, c.r, c.g, c.b, 255));
-                else
-                    raster.blendTriangle(batch_[v].position, batch_[v + 1].position, batch_[v + 2].position, c);
-            }
-        } else {
-            if (!tex) SDL_SetRenderDrawBlendMode(sdl, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(sdl, tex, batch_.data(), int(batch_.size()), nullptr, 0);
+        if (!upload_) {
+            upload_ = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, clip.w, clip.h);
+            uploadOwner_ = sdl;
+            uploadW_ = clip.w;
+            uploadH_ = clip.h;
+            if (upload_) SDL_SetTextureBlendMode(upload_, SDL_BLENDMODE_BLEND);
         }
-        ++stats_.batches;
-        stats_.drawn += int(j - i);
-        i = j;
+        if (upload_) {
+            SDL_Rect part{0, 0, clip.w, clip.h};
+            SDL_UpdateTexture(upload_, &part, offscreen_.data(), clip.w * 4);
+            SDL_RenderSetClipRect(sdl, &clip);
+            SDL_RenderCopy(sdl, upload_, &part, &clip);
+            ++stats_.batches;
+        }
     }
+    drawThroughSdl(sdl, clip);
     SDL_RenderSetClipRect(sdl, hadClip ? &previousClip : nullptr);
     SDL_SetRenderDrawBlendMode(sdl, previousBlend);
-    vertices_.clear();
-    keys_.clear();
+    tris_.clear();
+    opaque_.clear();
+    blended_.clear();
+    sdlOnly_.clear();
+    clear_ = false;
 }
 
 }  // namespace engine

@@ -12,11 +12,17 @@
 
 namespace engine {
 
+class Picture;
 class Renderer;
 
-// Software 3D: transforms, culls and near-clips triangles on the CPU, sorts them
-// back to front and hands them to SDL_RenderGeometry. No depth buffer: a
-// submission's depth bias moves it forward in the sort (decals on surfaces).
+// Software 3D: transforms, culls and near-clips triangles on the CPU and fills them
+// itself. Opaque faces are drawn first, nearest first, with a per-pixel depth test,
+// so parts that touch, cross or nest never slice each other; see-through and
+// textured faces follow, farthest first, tested against that depth but not writing
+// it. A submission's depth bias moves it that many world units towards the camera
+// (decals on surfaces). Headless, pixels go straight into the canvas; with a window
+// the view is filled in memory and copied up as one texture. A texture without a
+// software copy is drawn through SDL last, without the depth test.
 class RenderQueue3D {
 public:
     struct MeshDraw {
@@ -28,6 +34,7 @@ public:
         bool doubleSided = false;  // in addition to the mesh's own flag
         glm::vec3 emission{0.0f};  // added after lighting (highlight flashes)
         float depthBias = 0.0f;
+        const Picture* pixels = nullptr;  // the texture's software copy (what is drawn when set)
     };
 
     struct BillboardDraw {
@@ -39,15 +46,18 @@ public:
         glm::vec4 uvRect{0, 0, 1, 1};  // u0, v0, u1, v1
         float depthBias = 0.0f;
         int discSides = 0;  // without a texture: a flat disc of this many corners instead of a quad
+        const Picture* pixels = nullptr;  // the texture's software copy (what is drawn when set)
     };
 
     struct Stats {
         int submitted = 0;  // triangles handed in
-        int drawn = 0;      // triangles sent to SDL after culling and clipping
-        int batches = 0;    // SDL_RenderGeometry calls
+        int drawn = 0;      // triangles filled after culling and clipping
+        int batches = 0;    // SDL_RenderGeometry calls (textures without a software copy)
     };
 
     void begin(const CameraView& camera, const SceneLighting& lighting, int canvasHeight = 1280);
+    // Makes the flush fill the camera's rectangle with this colour first (what is under it is hidden).
+    void clearTo(Color background);
     void submitMesh(const MeshDraw& draw);
     void submitBillboard(const BillboardDraw& draw);
     // Sorts and draws everything submitted since begin() and empties the queue.
@@ -63,30 +73,44 @@ private:
         glm::vec3 p;
         glm::vec2 uv;
     };
-    struct Key {
-        float depth;
-        uint32_t index;  // first vertex in vertices_
+    // A triangle ready to fill: canvas pixels (y down), 1/depth and texture coordinates per corner.
+    struct Tri {
+        float x[3], y[3], w[3], u[3], v[3];
+        uint32_t color;  // straight ARGB
+        const Picture* pixels;
         SDL_Texture* texture;
-        bool opaque;
+        float depth;  // for the sort (biased)
     };
 
     static constexpr int kMaxPolygon = 12;
-    static constexpr float kMaxDepthSpan = 1.5f;  // world units
+    static constexpr float kMaxDepthSpan = 1.5f;  // world units; longer see-through faces are split
     static constexpr int kMaxSplitLevels = 10;
-    void emitSplit(const ClipVertex* tri, SDL_Color color, SDL_Texture* texture, float depthBias, int level);
-    void emitPolygon(const ClipVertex* poly, int count, SDL_Color color, SDL_Texture* texture, float depthBias);
-    SDL_FPoint project(const glm::vec3& c) const;
+    void emitSplit(const ClipVertex* tri, uint32_t color, const Picture* pixels, SDL_Texture* texture,
+                   float depthBias, int level);
+    // sortDepth < 0: the mean depth of the corners.
+    void emitPolygon(const ClipVertex* poly, int count, uint32_t color, const Picture* pixels, SDL_Texture* texture,
+                     float depthBias, float sortDepth = -1.0f);
+    void fillAll(uint32_t* pixels, int stride, SDL_Rect clip, bool opaqueTarget);
+    void drawThroughSdl(SDL_Renderer* sdl, SDL_Rect clip);
 
     CameraView camera_;
     SceneLighting lighting_;
     glm::mat4 view_{1.0f};
     glm::vec3 lightInCamera_{0, 0, 1};
+    glm::vec3 upInCamera_{0, 1, 0};
     float tanY_ = 1, tanX_ = 1;
     int canvasHeight_ = 1280;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<Key> keys_;
+    bool clear_ = false;
+    Color background_;
+    std::vector<Tri> tris_;
+    std::vector<uint32_t> opaque_, blended_, sdlOnly_;  // indices into tris_
     std::vector<glm::vec3> scratch_;
     std::vector<SDL_Vertex> batch_;
+    std::vector<float> depth_;        // 1/depth per pixel of the view; 0 is infinitely far
+    std::vector<uint32_t> offscreen_;  // the view's pixels when there is no canvas in memory
+    SDL_Texture* upload_ = nullptr;
+    SDL_Renderer* uploadOwner_ = nullptr;
+    int uploadW_ = 0, uploadH_ = 0;
     Stats stats_;
 };
 

@@ -46,6 +46,7 @@ void WorldText::release() {
     // Textures die with their SDL renderer; only free ours while that renderer lives.
     if (texture_ && Renderer::current() && Renderer::current()->sdl() == owner_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    picture_.reset();
     owner_ = nullptr;
     renderedKey_.clear();
 }
@@ -72,6 +73,7 @@ void WorldText::submit(Renderer& renderer, RenderQueue3D& queue) {
         owner_ = renderer.sdl();
         texW_ = pic.width();
         texH_ = pic.height();
+        picture_ = std::make_shared<Picture>(std::move(pic));
         renderedKey_ = key;
     }
     const Transform& t = transform();
@@ -83,6 +85,7 @@ void WorldText::submit(Renderer& renderer, RenderQueue3D& queue) {
         b.size = {w * scale.x, h * scale.y};
         b.color = color;
         b.texture = texture_;
+        b.pixels = picture_.get();
         b.depthBias = depthBias;
         queue.submitBillboard(b);
     } else {
@@ -92,6 +95,7 @@ void WorldText::submit(Renderer& renderer, RenderQueue3D& queue) {
                                                       glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
         d.color = color;
         d.texture = texture_;
+        d.pixels = picture_.get();
         d.lit = false;
         d.doubleSided = true;
         d.depthBias = depthBias;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class Picture;
 class Renderer;
 class RenderQueue3D;
 
@@ -46,6 +48,7 @@ public:
 private:
     void release();
     SDL_Texture* texture_ = nullptr;
+    std::shared_ptr<Picture> picture_;  // what the software 3D view draws
     SDL_Renderer* owner_ = nullptr;
     std::string renderedKey_;
     int texW_ = 0, texH_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScreenLayer.h"
 
 namespace engine {
 
@@ -108,6 +109,26 @@ float inheritedAlpha(const GameObject& o, bool& blocks) {
     return a;
 }
 
+// Canvases and screen layers (3D views) merged in drawing order: a layer goes under the
+// canvases of its own sort order.
+struct DrawItem {
+    Canvas* canvas = nullptr;
+    ScreenLayer* layer = nullptr;
+};
+std::vector<DrawItem> drawingOrder() {
+    std::vector<Canvas*> canvases = Canvas::ordered();
+    std::vector<ScreenLayer*> layers = ScreenLayer::ordered();
+    std::vector<DrawItem> out;
+    out.reserve(canvases.size() + layers.size());
+    size_t l = 0;
+    for (Canvas* c : canvases) {
+        while (l < layers.size() && layers[l]->layerSortOrder() <= c->sortOrder()) out.push_back({nullptr, layers[l++]});
+        out.push_back({c, nullptr});
+    }
+    while (l < layers.size()) out.push_back({nullptr, layers[l++]});
+    return out;
+}
+
 bool graphicsHit(const GameObject& o, glm::vec2 p, bool targetsOnly) {
     if (!o.activeSelf() || o.destroyed()) return false;
     if (o.rectTransform())
@@ -158,7 +179,21 @@ void UI::render(Renderer& renderer) {
     setScreenSize({float(renderer.canvasWidth()), float(renderer.canvasHeight())});
     layout();
     g_drawCount = 0;
-    for (Canvas* canvas : Canvas::ordered()) {
+    std::vector<DrawItem> items = drawingOrder();
+    // Under a layer that paints the whole screen nothing would show: start at the topmost such layer.
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].layer && items[i].layer->layerCoversScreen()) {
+            first = i;
+            break;
+        }
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.layer) {
+            item.layer->drawLayer(renderer);
+            continue;
+        }
+        Canvas* canvas = item.canvas;
         GameObject& o = canvas->gameObject();
         if (!o.activeInHierarchy()) continue;
         bool blocks = true;
@@ -183,9 +218,13 @@ void UI::renderTree(Renderer& renderer, GameObject& root) {
 }
 
 GameObject* UI::raycast(glm::vec2 p) {
-    auto canvases = Canvas::ordered();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        GameObject& o = (*it)->gameObject();
+    auto items = drawingOrder();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->layer) {
+            if (it->layer->layerBlocks(p)) return it->layer->layerObject();
+            continue;
+        }
+        GameObject& o = it->canvas->gameObject();
         if (!o.activeInHierarchy()) continue;
         bool blocks = true;
         inheritedAlpha(o, blocks);

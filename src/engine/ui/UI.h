@@ -23,12 +23,14 @@ public:
     static void layout();
     // Runs fitters and layout groups under one object at once (after a text change, say).
     static void layoutNow(GameObject& root);
-    // Layout, then every canvas in order.
+    // Layout, then every canvas in order, with the screen layers (3D views in canvas
+    // order) each drawn before the canvases of its sort order.
     static void render(Renderer& renderer);
     // Draws one object's subtree (for tools), as a canvas would.
     static void renderTree(Renderer& renderer, GameObject& root);
 
     // The object of the topmost raycast target at the point, in drawing order; null if none.
+    // A screen layer covering the point stops the search there and answers its own object.
     static GameObject* raycast(glm::vec2 screenPoint);
     // True when a graphic on the object or under it covers the point (code-driven hit tests).
     static bool raycastObject(const GameObject& obj, glm::vec2 screenPoint, bool raycastTargetsOnly = false);

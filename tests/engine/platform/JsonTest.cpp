@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using engine::Json;
 
@@ -67,3 +69,30 @@ TEST(JsonTest, ReadFileReportsMissingAndBrokenFiles) {
 }
 
 }  // namespace
+
+TEST(JsonTest, TextNestedDeeperThanTheLimitIsRefusedBeforeParsing) {
+    const auto nested = [](int depth, char open, char close) {
+        return std::string(size_t(depth), open) + std::string(size_t(depth), close);
+    };
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {nested(Json::kMaxDepth, '[', ']'), true},
+        {nested(Json::kMaxDepth + 1, '[', ']'), false},
+        {nested(100000, '[', ']'), false},
+        // Brackets inside strings, escaped quotes included, do not nest.
+        {"[\"" + nested(1000, '[', ']') + "\\\"{{{{\"]", true},
+        {R"({"a":{"b":{"c":[1,{"d":2}]}}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(Json::parse(c.text).has_value(), c.accepted);
+        EXPECT_EQ(Json::parseUnordered(c.text).has_value(), c.accepted);
+    }
+    std::string deepObject;
+    for (int i = 0; i < 5000; ++i) deepObject += "{\"k\":";
+    deepObject += "1" + std::string(5000, '}');
+    EXPECT_FALSE(Json::parse(deepObject).has_value());
+}

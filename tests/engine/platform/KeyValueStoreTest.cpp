@@ -432,3 +432,120 @@ TEST_F(KeyValueStoreFaultTest, AFolderThatCannotExistLeavesAMemoryStoreThatSaves
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyValueStoreTest, ATransactionReachesTheFileWholeWhenItsOutermostScopeEnds) {
+    TempDir dir("kvtx");
+    KeyValueStore s(dir.str());
+    s.setInt("coins", 100);
+    {
+        auto outer = s.transaction();
+        s.setInt("coins", 40);
+        s.setString("board", "[1,1]");
+        {
+            auto inner = s.transaction();
+            s.setInt("bought", 1);
+            s.remove("coins");
+            s.setInt("coins", 30);
+        }
+        // Read back at once, but nothing of it is on disk yet, not even the inner scope.
+        EXPECT_TRUE(s.inTransaction());
+        EXPECT_EQ(s.getInt("coins"), 30);
+        EXPECT_EQ(s.getInt("bought"), 1);
+        Raw raw(s.path());
+        EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), "100");
+        EXPECT_EQ(raw.one("SELECT count(*) FROM prefs"), "1");
+        EXPECT_FALSE(s.backup());  // a copy now would hold half an action
+    }
+    EXPECT_FALSE(s.inTransaction());
+    EXPECT_TRUE(s.allSaved());
+    Raw raw(s.path());
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), "30");
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'board'"), "[1,1]");
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'bought'"), "1");
+}
+
+TEST_F(KeyValueStoreFaultTest, ATransactionThatCannotBeWrittenIsRetriedAsOneStep) {
+    TempDir dir("kvtxfull");
+    KeyValueStore s(options(dir));
+    s.setInt("coins", 100);
+    FaultyVfs::setDiskFull(true);
+    {
+        auto step = s.transaction();
+        s.setInt("coins", 40);
+        s.setString("board", "[1,1]");
+    }
+    EXPECT_FALSE(s.allSaved());
+    EXPECT_TRUE(s.takeNotice());
+    {
+        Raw raw(s.path());  // a kill now: the purchase is out, whole
+        EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), "100");
+        EXPECT_EQ(raw.one("SELECT count(*) FROM prefs WHERE key = 'board'"), "0");
+    }
+    FaultyVfs::setDiskFull(false);
+    s.tick(10);
+    EXPECT_TRUE(s.allSaved());
+    Raw raw(s.path());
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'coins'"), "40");
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'board'"), "[1,1]");
+}
+
+// A phone with a little space left: the log is reused, not grown, so the save keeps
+// taking every change in hardly more room than it has.
+TEST_F(KeyValueStoreFaultTest, ANearlyFullDiskTakesEveryChange) {
+    TempDir dir("kvtiny");
+    {
+        KeyValueStore s(options(dir));
+        for (int i = 0; i < 40; ++i) s.setString("filler/" + std::to_string(i), std::string(300, 'f'));
+    }
+    KeyValueStore s(options(dir));
+    FaultyVfs::setSpaceLeft(128 * 1024);
+    for (int i = 1; i <= 600; ++i) {
+        auto step = s.transaction();
+        s.setString("moneyStr", std::to_string(1000000 - i * 7));
+        s.setString("moneyBuyTimes", "[" + std::to_string(i) + ",0]");
+        s.setString("gunList", "[" + std::to_string(i % 9 + 1) + ",1,0,0]");
+    }
+    EXPECT_TRUE(s.allSaved());
+    EXPECT_FALSE(s.takeNotice());
+    EXPECT_EQ(FaultyVfs::refusedWrites(), 0);
+    EXPECT_LE(fs::file_size(s.path() + "-wal"), 80u * 1024);
+    Raw raw(s.path());
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'moneyBuyTimes'"), "[600,0]");
+}
+
+TEST(KeyValueStoreTest, AFolderWhereTheSaveBelongsIsMovedAsideAndSavingWorks) {
+    for (bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with a backup" : "without a backup");
+        TempDir dir("kvfolder");
+        {
+            KeyValueStore s(dir.str());
+            s.setInt("coins", 7);
+            if (withBackup) {
+                ASSERT_TRUE(s.backup());
+            }
+        }
+        fs::remove(dir.file("prefs.db"));
+        fs::remove(dir.file("prefs.db-wal"));
+        fs::create_directories(dir.file("prefs.db/inside"));
+        {
+            KeyValueStore s(dir.str());
+            EXPECT_EQ(s.openState(), withBackup ? KeyValueStore::OpenState::Restored
+                                                : KeyValueStore::OpenState::ResetAfterDamage);
+            EXPECT_TRUE(s.writable());
+            EXPECT_EQ(s.getInt("coins"), withBackup ? 7 : 0);
+            EXPECT_TRUE(s.takeNotice());
+            EXPECT_TRUE(s.setInt("coins", 9));
+            auto kept = filesStartingWith(dir.path(), "prefs.db.damaged-");
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_TRUE(fs::is_directory(kept[0] + "/inside")) << "kept as it was";
+        }
+        KeyValueStore again(dir.str());
+        EXPECT_EQ(again.openState(), KeyValueStore::OpenState::Opened);
+        EXPECT_EQ(again.getInt("coins"), 9);
+        EXPECT_FALSE(again.takeNotice());
+    }
+}
+
+}  // namespace

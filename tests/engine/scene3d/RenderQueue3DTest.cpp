@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
@@ -150,3 +151,100 @@ TEST_F(RenderQueue3DTest, BillboardFacesTheCameraAtAnyCameraRotation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A see-through pane half in front of an opaque box and half behind it, a decal on the
+// box's face and a box crossing the first one: the same frame whether it is filled
+// straight into the canvas or in memory and copied up (as with a window).
+void drawMixedScene(RenderQueue3D& queue, const CameraView& camera, const SceneLighting& lighting, bool clear) {
+    queue.begin(camera, lighting);
+    if (clear) queue.clearTo(Color::rgb8(0x30, 0x40, 0x50));
+    queue.submitMesh({&primitiveMesh(PrimitiveType::Box), trs({0, 0, 0}, {}, {2, 2, 2}), Color(0.9f, 0.2f, 0.2f)});
+    queue.submitMesh({&primitiveMesh(PrimitiveType::Box), trs({1.2f, 0, 0}, {0, 0, 30}, {2.5f, 0.6f, 0.6f}),
+                      Color(0.2f, 0.9f, 0.2f)});
+    RenderQueue3D::MeshDraw pane{&primitiveMesh(PrimitiveType::Quad), trs({-0.3f, 0, 0}, {0, 90, 0}, {6, 3, 1}),
+                                 Color(0.2f, 0.4f, 1.0f, 0.5f)};
+    pane.doubleSided = true;
+    queue.submitMesh(pane);
+    RenderQueue3D::MeshDraw decal{&primitiveMesh(PrimitiveType::Quad), trs({-0.5f, 0.5f, -1}, {}, {0.4f, 0.4f, 1}),
+                                  Color(0.05f, 0.05f, 0.05f)};
+    decal.lit = false;
+    decal.depthBias = 0.01f;
+    queue.submitMesh(decal);
+}
+
+}  // namespace
+
+TEST_F(RenderQueue3DTest, DepthTestOrdersOpaqueSeeThroughAndDecalsPerPixel) {
+    camera.position = {-3, 1, -6};
+    camera.setEulerAngles({8, 25, 0});
+    lighting.lightDirection = glm::normalize(glm::vec3(0.3f, -0.6f, 1));
+    auto screen = [&](glm::vec3 w) {
+        glm::vec3 s = camera.worldToScreen(w);
+        return glm::ivec2(int(s.x), int(s.y));
+    };
+    renderer.beginFrame(kBackground);
+    drawMixedScene(queue, camera, lighting, false);
+    queue.flush(renderer);
+    ASSERT_TRUE(renderer.savePng(artefact("scene3d_depth_mixed.png")));
+    Pixels px = readPixels(renderer);
+    // The pane cuts through the box along x = -0.3; the camera looks from the left, so the box's
+    // front face right of the cut lies behind the pane (tinted blue) and left of it in front (red).
+    glm::ivec2 tinted = screen({0.5f, -0.5f, -1.0f}), decal = screen({-0.5f, 0.5f, -1.0f}),
+               clear = screen({-0.7f, -0.6f, -1.0f});
+    SDL_Color t = px.at(tinted.x, tinted.y), c = px.at(clear.x, clear.y), d = px.at(decal.x, decal.y);
+    EXPECT_GT(int(c.r), int(c.b) + 80) << "box face behind no pane";
+    EXPECT_GT(int(t.b), int(c.b) + 40) << "the pane tints what is behind it";
+    EXPECT_LT(brightness(d), 60) << "the decal lies on the face, not inside it";
+    // The crossing bar pokes out of the box's front face only where it is nearer.
+    glm::ivec2 bar = screen({2.0f, 0.46f, -0.3f});
+    SDL_Color b = px.at(bar.x, bar.y);
+    EXPECT_GT(int(b.g), int(b.r) + 60);
+
+    // The in-memory route gives the same picture, over the canvas or over its own clear colour.
+    for (bool cleared : {false, true}) {
+        renderer.beginFrame(kBackground);
+        drawMixedScene(queue, camera, lighting, cleared);
+        queue.flush(renderer);
+        Pixels direct = readPixels(renderer);
+        renderer.beginFrame(kBackground);
+        drawMixedScene(queue, camera, lighting, cleared);
+        queue.flush(renderer.sdl(), nullptr);
+        Pixels copied = readPixels(renderer);
+        int differing = 0;
+        for (size_t i = 0; i < direct.data.size(); ++i) {
+            Uint32 a = direct.data[i], e = copied.data[i];
+            for (int sh = 0; sh < 24; sh += 8)
+                if (std::abs(int((a >> sh) & 0xff) - int((e >> sh) & 0xff)) > 3) {
+                    ++differing;
+                    break;
+                }
+        }
+        EXPECT_LT(differing, 50) << (cleared ? "cleared" : "over the canvas");
+        if (cleared) EXPECT_EQ(copied.at(5, 5).g, 0x40);
+        else EXPECT_EQ(copied.at(5, 5).g, kBackground.g8());
+    }
+}
+
+TEST_F(RenderQueue3DTest, GroundShadeDarkensUndersidesOnly) {
+    camera.position = {0, -3, -6};
+    camera.setEulerAngles({-25, 0, 0});  // looking up at the box's underside
+    lighting.lightDirection = glm::normalize(glm::vec3(0, -1, 0.3f));
+    lighting.ambient = Color(0.5f, 0.5f, 0.5f);
+    glm::vec3 bottom = camera.worldToScreen({0, -1, 0}), front = camera.worldToScreen({0, 0, -1});
+    int under[2], side[2];
+    for (int i = 0; i < 2; ++i) {
+        lighting.groundShade = i == 0 ? 0.0f : 0.6f;
+        renderer.beginFrame(kBackground);
+        queue.begin(camera, lighting);
+        queue.submitMesh({&primitiveMesh(PrimitiveType::Box), trs({0, 0, 0}, {}, {2, 2, 2}), Color(1, 1, 1)});
+        queue.flush(renderer);
+        Pixels px = readPixels(renderer);
+        under[i] = brightness(px.at(int(bottom.x), int(bottom.y)));
+        side[i] = brightness(px.at(int(front.x), int(front.y)));
+    }
+    EXPECT_NEAR(under[0], 3 * 128, 6);
+    EXPECT_NEAR(under[1], 3 * 51, 6);  // 40 % of the ambient left
+    EXPECT_EQ(side[0], side[1]);
+}
