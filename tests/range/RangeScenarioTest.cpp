@@ -132,14 +132,18 @@ TEST(RangeScenario, ARoundWithGunNineScoresRingsTensAndACombo_TheResultPaysAndDo
     const BigInteger earned = model().dollar;
     EXPECT_GT(earned, BigInteger(0));
 
-    ASSERT_TRUE(h.wait(58.0f));
+    ASSERT_TRUE(h.wait(55.2f));
+    EXPECT_EQ(model().time, 2);
+    EXPECT_TRUE(pageChild("TimingUI")->activeSelf()) << "the last seconds count down over the range";
+    h.screenshot("range_03_last_seconds");
+    ASSERT_TRUE(h.wait(2.8f));
     ASSERT_TRUE(UIManager::_Instance().isOpen("RangeResultPage"));
     EXPECT_EQ(model().gameState, SHOOT_STATE::OVER);
     EXPECT_EQ(model().dollar, earned) << "waiting earns nothing";
     EXPECT_EQ(afterOpen - atOver, earned);
     EXPECT_EQ(BigInteger(PlayerStore::get().getString("moneyStr", "")), PlayerDataModel::_Instance().GetMoney());
     ASSERT_TRUE(h.wait(0.8f));
-    h.screenshot("range_03_result");
+    h.screenshot("range_04_result");
 
     Listen l_removeResult("UI_range_removeResult", [&](const KeyAndValue* kv) {
         if (kv && kv->getOr<bool>(false)) atDouble = PlayerDataModel::_Instance().GetMoney();
@@ -154,7 +158,7 @@ TEST(RangeScenario, ARoundWithGunNineScoresRingsTensAndACombo_TheResultPaysAndDo
     EXPECT_FALSE(UIManager::_Instance().isOpen("ShootRangePage"));
     EXPECT_EQ(model().gameState, SHOOT_STATE::INIT);
     ASSERT_TRUE(h.wait(1.0f));
-    h.screenshot("range_04_doubled");
+    h.screenshot("range_04b_doubled");
 }
 
 TEST(RangeScenario, AComboGunsFirstVisitTeachesThePullThenStartsTheRound) {
