@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/ZorvGameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Scheduler.h"
@@ -427,10 +428,14 @@ TEST(RangeScenario, WithoutAGemRowTheReachedTargetGoesStraightToTheResult) {
     model().setScore(model().targetScore);
     ASSERT_TRUE(model().isReachGemTargetScore());
     // A tutorial step that hides the gem rows: the bonus gem could never break.
-    PlayerDataModel::setGuideRunningQuery([] { return true; });
+    struct TutorialHost : ZorvGameHost {
+        bool guideRunning() const override { return true; }
+    } tutorial;
+    GameHost* game = &GameHost::get();
+    GameHost::install(&tutorial);
     model().setTime(0);
     ASSERT_TRUE(h.wait(1.5f));
-    PlayerDataModel::setGuideRunningQuery([] { return GuideMnger::_Instance().isInGuide(); });
+    GameHost::install(game);
     EXPECT_FALSE(UIManager::_Instance().isOpen("RangeShowBonusPage"));
     EXPECT_TRUE(UIManager::_Instance().isOpen("RangeResultPage"));
     EXPECT_EQ(model().gameState, SHOOT_STATE::OVER);

@@ -72,6 +72,14 @@ CameraView Camera::view() const {
     return v;
 }
 
+bool Camera::WorldToUIPoint(const glm::vec3& world, const Transform& uiSpace, glm::vec2& local) const {
+    glm::vec3 s = WorldToScreenPoint(world);
+    if (!(s.z >= nearClipPlane)) return false;
+    // Root canvases are laid out in screen pixels, so a screen point is a UI world point.
+    local = glm::vec2(uiSpace.InverseTransformPoint(glm::vec3(s.x, s.y, 0)));
+    return true;
+}
+
 glm::vec3 Camera::forward() const { return transform().forward(); }
 
 }  // namespace engine

@@ -58,6 +58,9 @@ public:
     glm::vec3 ViewportToWorldPoint(const glm::vec3& v) const { return view().viewportToWorld(v); }
     Ray ScreenPointToRay(const glm::vec2& screen) const { return view().screenPointToRay(screen); }
     Ray ViewportPointToRay(const glm::vec2& v) const { return view().viewportPointToRay(v); }
+    // Where a world point shows, in the local space of a UI object under a root canvas (a
+    // damage number's parent over a target); false when the point is not in front of the camera.
+    bool WorldToUIPoint(const glm::vec3& world, const Transform& uiSpace, glm::vec2& local) const;
 
     // The enabled camera tagged "MainCamera", else the first enabled one; null if none.
     static Camera* main();

@@ -137,3 +137,28 @@ TEST(CameraLayerTest, TouchesStopAtTheViewButReachCanvasesAboveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CameraLayerTest, WorldPointsMapIntoAUiParentForPopUps) {
+    UITestScene ui;
+    GameObject* cam = GameObject::Create("LevelCamera");
+    cam->transform().setLocalPosition({0, 2, -8});
+    cam->transform().setLocalEulerAngles({10, 5, 0});
+    Camera* camera = cam->AddComponent<Camera>();
+    // A scaled, offset layer for the numbers.
+    GameObject* layer = UITestScene::make("Numbers", ui.canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {40, -30}, {400, 400});
+    layer->transform().setLocalScale({0.5f, 0.5f, 1});
+    UI::layout();
+    const glm::vec3 target(1.2f, 1.0f, 3.0f);
+    glm::vec2 local;
+    ASSERT_TRUE(camera->WorldToUIPoint(target, layer->transform(), local));
+    glm::vec3 placed = layer->transform().TransformPoint(glm::vec3(local, 0));
+    glm::vec3 screen = camera->WorldToScreenPoint(target);
+    EXPECT_NEAR(placed.x, screen.x, 0.01f);
+    EXPECT_NEAR(placed.y, screen.y, 0.01f);
+    EXPECT_FALSE(camera->WorldToUIPoint({0, 2, -12}, layer->transform(), local)) << "behind the camera";
+}
+
+}  // namespace
