@@ -5,13 +5,11 @@
 #include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
+#include "support/ScreenQueries.h"
 
 namespace {
-std::string label(const std::string& path) {
-    engine::GameObject* o = engine::GameObject::FindGlobal(path);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-}
+
+using namespace screenquery;
 }  // namespace
 
 TEST(StoreScenario, BuyingTheFirstGunInTheStorePutsItOnTheBoardAndRaisesItsPrice) {
