@@ -18,6 +18,7 @@
 #include "frame/UIHelper.h"
 #include "frame/UIManager.h"
 #include "main/UScrollRect_weapon.h"
+#include "main/WeaponItemUI.h"
 #include "player/PlayerDataModel.h"
 
 ZORV_REGISTER_COMPONENT(WeaponStoreUI)
@@ -47,6 +48,9 @@ void WeaponStoreUI::Init() {
     else
         AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
     AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
+    // Income keeps arriving while the store is open: prices come into reach.
+    AddListener("DollarChange", MsgHandler(this, &WeaponStoreUI::onWalletChanged));
+    AddListener("DiamondChange", MsgHandler(this, &WeaponStoreUI::onWalletChanged));
     generateWeapons();
     if (mScroll) mScroll->SetData(&mList);
 }
@@ -116,6 +120,11 @@ void WeaponStoreUI::onFreeGunTaken(const KeyAndValue*) {
     m_adsFreeIdx = 0;
     if (m_actived) setFreeAdAndScrollTo();
     if (mScroll) mScroll->forceRefreshNowList();
+}
+
+void WeaponStoreUI::onWalletChanged(const KeyAndValue*) {
+    if (!mScroll || !gameObject().activeInHierarchy()) return;
+    for (WeaponItemUI* row : mScroll->visibleRows()) row->refreshBuyLook();
 }
 
 void WeaponStoreUI::jumpToLine(int k) {
