@@ -9,7 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameFactory.h"
 #include "engine/platform/Paths.h"
-#include "frame/UIManager.h"
+#include "frame/pages/UIManager.h"
 
 struct BenchGame {
     std::filesystem::path dir;

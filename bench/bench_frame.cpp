@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/math/BigInteger.h"
-#include "frame/MessageCenter.h"
-#include "frame/MoneyText.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/widgets/MoneyText.h"
+#include "frame/core/ZorvUtils.h"
 
 using engine::BigInteger;
 

@@ -14,9 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "frame/UIManager.h"
-#include "main/UScrollRect_weapon.h"
-#include "main/WeaponStoreUI.h"
+#include "frame/pages/UIManager.h"
+#include "main/store/UScrollRect_weapon.h"
+#include "main/store/WeaponStoreUI.h"
 #include "player/PlayerDataModel.h"
 
 namespace {

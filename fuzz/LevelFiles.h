@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/platform/Json.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 
 namespace fuzzsupport {
 

@@ -10,11 +10,12 @@
 #include "engine/platform/MainQueue.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
-#include "frame/ZorvUtils.h"
+#include "frame/core/ZorvUtils.h"
 #include "player/PlayerConfigContext.h"
 #include "player/PlayerDataModel.h"
 #include "services/platformAdHelper.h"
 #include "player/PlayerStore.h"
+#include "services/AdStatistics.h"
 
 namespace {
 PlayerConfigContext& playerContext() {
@@ -56,7 +57,7 @@ bool App::init() {
     ConfigContext::install(&playerContext());
     // The remote configuration is kept in the same store, for the next start.
     playerContext().attachStore(store_.get());
-    ZorvUtils::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
+    AdStatistics::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     platformAdHelper::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;

@@ -18,10 +18,10 @@
 #include "engine/scene3d/Render3D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "frame/FrameSprites.h"
-#include "frame/GameText.h"
-#include "frame/ShowFPSLogic.h"
-#include "main/MainUI.h"
+#include "frame/widgets/FrameSprites.h"
+#include "frame/text/GameText.h"
+#include "frame/widgets/ShowFPSLogic.h"
+#include "main/board/MainUI.h"
 #include "services/ZorvStatistics.h"
 
 ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}

@@ -3,8 +3,8 @@
 #include "config/GameConfigMnger.h"
 #include "config/NewShootDefines.h"
 #include "engine/platform/KeyValueStore.h"
-#include "frame/GameText.h"
-#include "frame/MediaManager.h"
+#include "frame/text/GameText.h"
+#include "frame/sound/MediaManager.h"
 
 namespace {
 ConfigContext& defaultContext() {

@@ -6,7 +6,7 @@
 #include "config/NewShootDefines.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 
 const engine::BigInteger GameConfigMnger::rewardOfOne = 500;
 

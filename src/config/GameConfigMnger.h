@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/BigInteger.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 // The game's fixed tuning. Everything is built in and never written after start,
 // except the timed-level targets, which are read from Json/levels on first need.

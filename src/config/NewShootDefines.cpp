@@ -9,7 +9,7 @@
 #include "config/ConfigContext.h"
 #include "config/ContentValidator.h"
 #include "engine/platform/Log.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 #include "engine/platform/Random.h"
 
 using Node = engine::Json::Ordered;

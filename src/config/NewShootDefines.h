@@ -19,7 +19,7 @@
 #include "config/CTargetConfig.h"
 #include "config/ConfigRegistry.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 // Everything that tunes the shooting level: built-in constants (int and float ones can be
 // overridden by the remote configuration), the content registries read from

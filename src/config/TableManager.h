@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/Singleton.h"
-#include "player/WeaponModel.h"
+#include "frame/core/Singleton.h"
+#include "config/WeaponModel.h"
 
 // Owns one WeaponModel per gun level; records live as long as the program.
 class TableManager : public Singleton<TableManager> {

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,5 @@
 #include "player/PlayerConfigContext.h"
 
-#include "frame/MediaManager.h"
 #include "player/PlayerDataModel.h"
 
 int PlayerConfigContext::maxUnlock() const {
@@ -22,9 +21,3 @@ int PlayerConfigContext::getFoodGemPrice(int foodType, int timeNow) const {
 float PlayerConfigContext::getNowShootRewardRatio() const {
     return PlayerDataModel::_Instance().getNowShootRewardRatio();
 }
-
-void PlayerConfigContext::playSound(int soundType, bool loop) {
-    MediaManager::PlaySound(RES_SOUND_TYPE(soundType), loop);
-}
-
-void PlayerConfigContext::stopSound(int soundType) { MediaManager::stopSound(RES_SOUND_TYPE(soundType)); }

@@ -2,7 +2,9 @@
 #include "config/ConfigContext.h"
 
 // The configuration's view of the player record: highest unlocked level, shooting
-// level, current prices and the shot reward ratio come from PlayerDataModel.
+// level, current prices and the shot reward ratio come from PlayerDataModel. Text and
+// sounds stay with the default context, which already reaches the text table and the
+// sound manager.
 class PlayerConfigContext : public ConfigContext {
   public:
     int maxUnlock() const override;
@@ -10,7 +12,4 @@ class PlayerConfigContext : public ConfigContext {
     engine::BigInteger getPreferenceNowPrice(int gunType, int timeNow) const override;
     int getFoodGemPrice(int foodType, int timeNow) const override;
     float getNowShootRewardRatio() const override;
-    // Gun shots go to the sound manager.
-    void playSound(int soundType, bool loop) override;
-    void stopSound(int soundType) override;
 };

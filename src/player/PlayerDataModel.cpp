@@ -9,14 +9,15 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/ToastMessage.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
-#include "services/LocalServerHelper.h"
+#include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
+#include "services/AdStatistics.h"
 
 using engine::BigInteger;
 using Json = PlayerDataModel::Json;
@@ -636,7 +637,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     m_maxUnlock = idx;
     saveInt("maxUnlock", idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
-    ZorvUtils::StatCustomEvent("解锁新枪", &props);
+    AdStatistics::StatCustomEvent("解锁新枪", &props);
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send("game_unlockNewGun");
     if (idx == 15) {

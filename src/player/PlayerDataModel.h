@@ -9,7 +9,7 @@
 #include "engine/math/BigInteger.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Json.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 class LocalServerHelper;
 

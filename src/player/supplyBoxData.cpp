@@ -7,8 +7,8 @@
 #include "config/GameConfigMnger.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
-#include "frame/MessageCenter.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ZorvUtils.h"
 
 void supplyBoxData::reGenarate(int pointGun, int maxUnlock, int supplyTimes) {
     const float r = ZorvUtils::Random();

@@ -8,7 +8,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 
 ZORV_REGISTER_COMPONENT(AdPlaceholderUI)
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/platform/AdsProvider.h"
-#include "frame/ObjRef.h"
+#include "frame/core/ObjRef.h"
 
 namespace engine {
 class GameObject;

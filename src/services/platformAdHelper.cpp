@@ -5,8 +5,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
-#include "frame/MessageCenter.h"
-#include "frame/ToastMessage.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/ToastMessage.h"
 #include "services/DesktopAdsProvider.h"
 
 ZORV_REGISTER_COMPONENT(platformAdHelper)

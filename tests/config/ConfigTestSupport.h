@@ -10,7 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 
 namespace configtest {
 

@@ -1,11 +1,11 @@
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 
 #include <gtest/gtest.h>
 
 #include "ConfigTestSupport.h"
 #include "config/GameConfigMnger.h"
 #include "config/TableManager.h"
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 
 using namespace configtest;
 using engine::BigInteger;

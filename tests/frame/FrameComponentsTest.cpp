@@ -6,11 +6,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "frame/GameManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/Model.h"
-#include "frame/TimeCDHelper.h"
-#include "frame/UGUITools.h"
+#include "frame/core/GameManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/messages/Model.h"
+#include "frame/widgets/TimeCDHelper.h"
+#include "frame/core/UGUITools.h"
 
 using engine::Engine;
 using engine::GameObject;

@@ -9,8 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/UI.h"
-#include "frame/FrameSprites.h"
-#include "frame/ResourceManager.h"
+#include "frame/widgets/FrameSprites.h"
+#include "frame/core/ResourceManager.h"
 
 // The packaged assets plus extra page prefabs written by a test, in a temporary
 // folder that stands in for the assets folder while alive.

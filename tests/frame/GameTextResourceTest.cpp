@@ -4,9 +4,9 @@
 
 #include "engine/platform/Json.h"
 #include "engine/platform/Paths.h"
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 #include "frame/LogCapture.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ TEST_F(ResourceManagerTest, APathCachedAsOneKindIsNullAsAnother) {
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "frame/FrameScene.h"
-#include "frame/UIHelper.h"
-#include "frame/ZorvUtils.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/core/ZorvUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene3d/ParticleSystem.h"
 

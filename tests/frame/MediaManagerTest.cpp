@@ -13,9 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "frame/MediaManager.h"
-#include "frame/SoundButtonTool.h"
-#include "frame/VibrationManager.h"
+#include "frame/sound/MediaManager.h"
+#include "frame/widgets/SoundButtonTool.h"
+#include "frame/sound/VibrationManager.h"
 #include "support/SoundFiles.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/MessageCenter.h"
+#include "frame/messages/MessageCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "frame/LogCapture.h"
-#include "frame/Singleton.h"
+#include "frame/core/Singleton.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/FrameScene.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MessageCenter.h"
-#include "frame/TimingUI.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/widgets/TimingUI.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/UIManager.h"
+#include "frame/pages/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "frame/FrameScene.h"
 #include "frame/LogCapture.h"
-#include "frame/MaskManager.h"
+#include "frame/pages/MaskManager.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/FrameScene.h"
-#include "frame/HP_progressH.h"
+#include "frame/widgets/HP_progressH.h"
 #include "frame/LogCapture.h"
-#include "frame/ObjRef.h"
-#include "frame/ToastMessage.h"
-#include "frame/UGUIEventSystem.h"
-#include "frame/UIBase.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
+#include "frame/core/ObjRef.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/core/UGUIEventSystem.h"
+#include "frame/pages/UIBase.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ TEST_F(WidgetsTest, ScreenPointsMapIntoAndOutOfARectangle) {
 
 }  // namespace
 
-#include "frame/MoneyLabel.h"
+#include "frame/widgets/MoneyLabel.h"
 
 namespace {
 
@@ -229,8 +229,9 @@ TEST_F(WidgetsTest, MoneyLabelSetsItsTextOnlyWhenTheShownAmountChanges) {
 
 }  // namespace
 
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 #include "player/PlayerDataModel.h"
+#include "main/rewards/RewardHelper.h"
 
 namespace {
 
@@ -242,13 +243,13 @@ TEST_F(WidgetsTest, MoneyAndGemChecksPassOnExactAmountsAndOtherwiseTellThePlayer
     record.UpdateGem(30, "test");
     const engine::BigInteger money = record.GetMoney();
     const int gems = record.GetGem();
-    EXPECT_TRUE(UIHelper::checkMoneyEnough(money));
+    EXPECT_TRUE(RewardHelper::checkMoneyEnough(money));
     EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
-    EXPECT_FALSE(UIHelper::checkMoneyEnough(money + engine::BigInteger(1)));
+    EXPECT_FALSE(RewardHelper::checkMoneyEnough(money + engine::BigInteger(1)));
     EXPECT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
-    EXPECT_TRUE(UIHelper::checkGemEnough(gems));
+    EXPECT_TRUE(RewardHelper::checkGemEnough(gems));
     EXPECT_EQ(scene.find("ToastPopUI")->GetComponentInChildren<ToastMessage>(), nullptr);
-    EXPECT_FALSE(UIHelper::checkGemEnough(gems + 1));
+    EXPECT_FALSE(RewardHelper::checkGemEnough(gems + 1));
     auto* toast = scene.find("ToastPopUI")->GetComponentInChildren<ToastMessage>();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->txtChat->text(), GameText::getText("FoodShopPage_gem_not_enough"));

@@ -1,4 +1,4 @@
-#include "frame/WriteLog.h"
+#include "frame/core/WriteLog.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/ZorvUtils.h"
+#include "frame/core/ZorvUtils.h"
+#include "services/AdStatistics.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ protected:
     void TearDown() override {
         ZorvStatistics::setProvider(nullptr);
         ZorvStatistics::disableAutoTrack();
-        ZorvUtils::setCustomEventSink(nullptr);
-        ZorvUtils::setNewPlayerQuery(nullptr);
+        AdStatistics::setCustomEventSink(nullptr);
+        AdStatistics::setNewPlayerQuery(nullptr);
     }
     std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
 };
@@ -54,17 +55,17 @@ TEST_F(ZorvStatisticsTest, EventsAndUserPropertiesReachTheProvider) {
 
 TEST_F(ZorvStatisticsTest, VideoWrappersSkipNewPlayersAndFakeVideosButNotErrors) {
     std::vector<std::string> custom;
-    ZorvUtils::setCustomEventSink([&](const std::string& name, const std::map<std::string, std::string>* p) {
+    AdStatistics::setCustomEventSink([&](const std::string& name, const std::map<std::string, std::string>* p) {
         custom.push_back(name + (p && p->count("position") ? ":" + p->at("position") : ""));
     });
     bool isNew = true;
-    ZorvUtils::setNewPlayerQuery([&] { return isNew; });
-    ZorvUtils::StatCustomEvent_tryWatchVideo("speedup", false);
-    ZorvUtils::StatCustomEvent_errorWatchVideo("speedup", "no_fill");
+    AdStatistics::setNewPlayerQuery([&] { return isNew; });
+    AdStatistics::StatCustomEvent_tryWatchVideo("speedup", false);
+    AdStatistics::StatCustomEvent_errorWatchVideo("speedup", "no_fill");
     isNew = false;
-    ZorvUtils::StatCustomEvent_tryWatchVideo("speedup", true);
-    ZorvUtils::StatCustomEvent_completeWatchVideo("gift", false);
-    ZorvUtils::StatCustomEvent_interstitialAd("levelEnd");
+    AdStatistics::StatCustomEvent_tryWatchVideo("speedup", true);
+    AdStatistics::StatCustomEvent_completeWatchVideo("gift", false);
+    AdStatistics::StatCustomEvent_interstitialAd("levelEnd");
     EXPECT_EQ(custom, (std::vector<std::string>{"观看视频广告-失败:speedup", "观看视频广告-完成:gift", "显示插屏:levelEnd"}));
     EXPECT_EQ(rec->lines, (std::vector<std::string>{
                               R"(event video {"videostep":2,"videotype":"speedup","errortype":"no_fill"})",
@@ -75,12 +76,12 @@ TEST_F(ZorvStatisticsTest, VideoWrappersSkipNewPlayersAndFakeVideosButNotErrors)
 
 TEST_F(ZorvStatisticsTest, CustomEventValuesBecomeText) {
     std::map<std::string, std::string> seen;
-    ZorvUtils::setCustomEventSink([&](const std::string&, const std::map<std::string, std::string>* p) {
+    AdStatistics::setCustomEventSink([&](const std::string&, const std::map<std::string, std::string>* p) {
         if (p) seen = *p;
     });
     const std::map<std::string, std::any> dic{
         {"i", 5}, {"s", std::string("x")}, {"b", true}, {"f", 1.5f}, {"big", engine::BigInteger("123456789012345678901")}};
-    ZorvUtils::StatCustomEvent("解锁新枪", &dic);
+    AdStatistics::StatCustomEvent("解锁新枪", &dic);
     EXPECT_EQ(seen, (std::map<std::string, std::string>{
                         {"i", "5"}, {"s", "x"}, {"b", "True"}, {"f", "1.5"}, {"big", "123456789012345678901"}}));
 }

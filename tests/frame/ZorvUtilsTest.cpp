@@ -1,4 +1,4 @@
-#include "frame/ZorvUtils.h"
+#include "frame/core/ZorvUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST(ZorvUtilsTest, RandomStaysInTheUnitInterval) {
 
 }  // namespace
 
-#include "frame/MoneyText.h"
+#include "frame/widgets/MoneyText.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "main/ExpansionUI.h"
+#include "main/sidemenu/ExpansionUI.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIManager.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "services/AdsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "main/FeaturesUI.h"
+#include "main/board/FeaturesUI.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
-#include "frame/MessageCenter.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/MessageCenter.h"
 #include "player/PlayerDataModel.h"
 #include "services/AdsTestSupport.h"
 

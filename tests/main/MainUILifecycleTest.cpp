@@ -1,4 +1,4 @@
-#include "main/MainUI.h"
+#include "main/board/MainUI.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "frame/FrameScene.h"
-#include "frame/MessageCenter.h"
+#include "frame/messages/MessageCenter.h"
 #include "services/ZorvStatistics.h"
 
 namespace {

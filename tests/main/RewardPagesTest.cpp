@@ -2,9 +2,9 @@
 // supply's money as the day's supplies are used up.
 #include <gtest/gtest.h>
 
-#include "frame/ZorvUtils.h"
-#include "main/GiftPage.h"
-#include "main/GoldGetPage.h"
+#include "frame/core/ZorvUtils.h"
+#include "main/rewards/GiftPage.h"
+#include "main/rewards/GoldGetPage.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The sign-in page at the edges: UTC day boundaries, the seventh day, a second claim on
 // the same day, a failed video and a closed page.
-#include "main/SignPage.h"
+#include "main/rewards/SignPage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIManager.h"
-#include "main/Cell_sign.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
+#include "main/rewards/Cell_sign.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
 #include "services/DesktopAdsProvider.h"

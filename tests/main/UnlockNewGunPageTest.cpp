@@ -1,4 +1,4 @@
-#include "main/UnlockNewGunPage.h"
+#include "main/store/UnlockNewGunPage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIManager.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
 #include "guide/GuideMnger.h"
 #include "engine/platform/KeyValueStore.h"
-#include "main/sub_gunProperty.h"
+#include "main/store/sub_gunProperty.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 #include "services/AdsTestSupport.h"
 #include "support/TempDir.h"
 

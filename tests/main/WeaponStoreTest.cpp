@@ -1,19 +1,19 @@
-#include "main/WeaponStoreUI.h"
+#include "main/store/WeaponStoreUI.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "frame/GameText.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIManager.h"
+#include "frame/text/GameText.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
 #include "config/TableManager.h"
 #include "engine/ui/ScrollRect.h"
-#include "main/UScrollRect_weapon.h"
-#include "main/WeaponItemUI.h"
+#include "main/store/UScrollRect_weapon.h"
+#include "main/store/WeaponItemUI.h"
 #include "player/PlayerDataModel.h"
-#include "player/WeaponModel.h"
+#include "config/WeaponModel.h"
 #include "services/AdsTestSupport.h"
 
 using T = Cell_Weapon_TYPE;

@@ -11,10 +11,10 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Paths.h"
-#include "frame/MessageCenter.h"
-#include "frame/ResourceManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/core/ResourceManager.h"
 #include "player/PlayerDataModel.h"
-#include "services/LocalServerHelper.h"
+#include "player/LocalServerHelper.h"
 #include "support/TempDir.h"
 
 namespace playertest {

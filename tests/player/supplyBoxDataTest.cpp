@@ -5,7 +5,7 @@
 
 #include "engine/platform/Random.h"
 #include "frame/LogCapture.h"
-#include "frame/MessageCenter.h"
+#include "frame/messages/MessageCenter.h"
 #include "player/supplyBoxData.h"
 
 namespace {

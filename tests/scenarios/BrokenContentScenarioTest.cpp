@@ -10,7 +10,7 @@
 #include "config/NewShootDefines.h"
 #include "engine/platform/Paths.h"
 #include "frame/LogCapture.h"
-#include "frame/ResourceManager.h"
+#include "frame/core/ResourceManager.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
 

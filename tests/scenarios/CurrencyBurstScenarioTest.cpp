@@ -7,11 +7,12 @@
 #include "engine/math/BigInteger.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
-#include "frame/ITEMType.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "main/UICurrencyCollect.h"
+#include "frame/pages/ITEMType.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "main/board/UICurrencyCollect.h"
 #include "support/GameHarness.h"
+#include "main/rewards/RewardHelper.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int brightestAround(const engine::Picture& pic, int cx, int cy, int half) {
 TEST(CurrencyBurst, CoinsFlyAboveAnOpenRewardPageAndItsMask) {
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
-    UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, engine::BigInteger(5000));
+    RewardHelper::showGetItemPage(ITEMType::ITEM_GOLD, engine::BigInteger(5000));
     ASSERT_TRUE(h.wait(0.25f));  // scattered, not yet collected
     ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
     engine::GameObject* holder = engine::GameObject::FindGlobal("DollarCollect");

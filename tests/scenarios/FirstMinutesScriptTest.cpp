@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/UIManager.h"
+#include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"

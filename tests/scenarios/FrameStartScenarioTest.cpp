@@ -10,10 +10,10 @@
 #include "engine/render/Picture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "frame/FrameScene.h"
-#include "frame/MaskManager.h"
-#include "frame/ToastMessage.h"
-#include "frame/UIManager.h"
-#include "main/MainUI.h"
+#include "frame/pages/MaskManager.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/pages/UIManager.h"
+#include "main/board/MainUI.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Text.h"
-#include "frame/ToastMessage.h"
-#include "main/MainUI.h"
+#include "frame/pages/ToastMessage.h"
+#include "main/board/MainUI.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
-#include "services/LocalServerHelper.h"
+#include "player/LocalServerHelper.h"
 #include "support/GameHarness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "config/NewShootDefines.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Settings.h"
-#include "main/MainUI.h"
+#include "main/board/MainUI.h"
 #include "player/PlayerStore.h"
 #include "services/HttpRequest.h"
 #include "frame/LogCapture.h"

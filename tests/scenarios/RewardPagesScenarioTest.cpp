@@ -14,20 +14,21 @@
 #include "engine/platform/AnalyticsProvider.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
-#include "frame/KeyAndValue.h"
-#include "frame/MaskManager.h"
-#include "frame/MessageCenter.h"
-#include "frame/UIHelper.h"
-#include "frame/UIManager.h"
-#include "frame/ZorvUtils.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/pages/MaskManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIHelper.h"
+#include "frame/pages/UIManager.h"
+#include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
-#include "main/AgainRewardPage.h"
-#include "main/GetItemPage.h"
+#include "main/rewards/AgainRewardPage.h"
+#include "main/rewards/GetItemPage.h"
 #include "player/PlayerDataModel.h"
 #include "services/DesktopAdsProvider.h"
 #include "services/ZorvStatistics.h"
 #include "frame/LogCapture.h"
 #include "support/GameHarness.h"
+#include "main/rewards/RewardHelper.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(RewardPages, SingleRewardShowsTheAmountWithItsIconAndEitherButtonClosesIt
     for (const Case& c : cases) {
         Inbox inbox{"UI_show_gemAction", "UI_show_dollarAction", "UI_getItemPageClosed"};
         const int gemsBefore = player().GetGem();
-        UIHelper::showGetItemPage(c.type, c.num);
+        RewardHelper::showGetItemPage(c.type, c.num);
         ASSERT_TRUE(UIManager::_Instance().isOpen("GetItemPage"));
         ASSERT_TRUE(h.wait(0.6f));
         const bool gem = c.type == ITEMType::ITEM_GEM;
@@ -123,7 +124,7 @@ TEST_F(RewardPages, SingleRewardShowsTheAmountWithItsIconAndEitherButtonClosesIt
 
 TEST_F(RewardPages, CombinedRewardShowsGemsAndMoneyOnTwoLinesAndBothBursts) {
     Inbox inbox{"UI_show_gemAction", "UI_show_dollarAction", "UI_getItemPageClosed"};
-    UIHelper::showGetItemPageDouble(12, BigInteger(98765432));
+    RewardHelper::showGetItemPageDouble(12, BigInteger(98765432));
     ASSERT_TRUE(h.wait(0.6f));
     EXPECT_TRUE(shown("GetItemPage/Panel/DoubleGroup"));
     EXPECT_FALSE(shown("GetItemPage/Panel/SingleGroup"));
@@ -136,7 +137,7 @@ TEST_F(RewardPages, CombinedRewardShowsGemsAndMoneyOnTwoLinesAndBothBursts) {
     // Reused from the cache for a single reward: the two-line group goes away again.
     ASSERT_TRUE(h.tap("GetItemPage/Panel/Close")) << h.error();
     ASSERT_TRUE(h.wait(0.5f));
-    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(5));
+    RewardHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(5));
     ASSERT_TRUE(h.wait(0.6f));
     EXPECT_FALSE(shown("GetItemPage/Panel/DoubleGroup"));
     EXPECT_EQ(text("GetItemPage/Panel/SingleGroup/Num"), "5");
@@ -146,7 +147,7 @@ TEST_F(RewardPages, ClosingTheRewardEndsTheRewardStepOfTheTutorial) {
     GuideMnger& guide = GuideMnger::_Instance();
     const GUIDE_STEP before = guide.Step();
     guide.setStep(GUIDE_STEP::NEW_SHOOT_REWARD);
-    UIHelper::showGetItemPage(ITEMType::ITEM_GOLD, BigInteger(100));
+    RewardHelper::showGetItemPage(ITEMType::ITEM_GOLD, BigInteger(100));
     ASSERT_TRUE(h.wait(0.6f));
     ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
     EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE2);
@@ -154,14 +155,14 @@ TEST_F(RewardPages, ClosingTheRewardEndsTheRewardStepOfTheTutorial) {
 }
 
 TEST_F(RewardPages, TheClaimButtonIsWidenedOnceForTheEnglishLabel) {
-    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(1));
+    RewardHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(1));
     auto* page = dynamic_cast<GetItemPage*>(UIManager::_Instance().cachedPage("GetItemPage"));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->mBtnAgain, nullptr);
     const float width = page->mBtnAgain->rectTransform()->sizeDelta().x;
     EXPECT_FLOAT_EQ(width, 300.0f * 1.2f);
     ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
-    UIHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(2));
+    RewardHelper::showGetItemPage(ITEMType::ITEM_GEM, BigInteger(2));
     EXPECT_FLOAT_EQ(page->mBtnAgain->rectTransform()->sizeDelta().x, width);
 }
 
@@ -170,7 +171,7 @@ TEST_F(RewardPages, ClaimAgainPaysTheGemsAfterAWatchedVideoAndShowsThePopUp) {
     auto events = std::make_shared<VideoEvents>();
     ZorvStatistics::setProvider(events);
     const int gems = player().GetGem();
-    UIHelper::showAgainAward(25, "signAgain");
+    RewardHelper::showAgainAward(25, "signAgain");
     ASSERT_TRUE(h.wait(0.6f));
     EXPECT_EQ(text("AgainRewardPage/Panel/AwardLine/Award"), "+25");
     h.screenshot("reward_again_offer");
@@ -199,7 +200,7 @@ TEST_F(RewardPages, ClaimAgainPaysTheGemsAfterAWatchedVideoAndShowsThePopUp) {
 TEST_F(RewardPages, ClaimAgainWithTheVideoClosedEarlyPaysNothingAndStaysOpen) {
     veteran();
     const int gems = player().GetGem();
-    UIHelper::showAgainAward(25, "newGunAgain");
+    RewardHelper::showAgainAward(25, "newGunAgain");
     ASSERT_TRUE(h.wait(0.6f));
     ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
     ASSERT_TRUE(h.wait(2.0f));
@@ -219,7 +220,7 @@ TEST_F(RewardPages, ClaimAgainWithTheVideoClosedEarlyPaysNothingAndStaysOpen) {
 TEST_F(RewardPages, ClaimAgainForANewPlayerPaysAtOnceWithoutAVideo) {
     ASSERT_TRUE(player().IsNew());
     const int gems = player().GetGem();
-    UIHelper::showAgainAward(15, "");
+    RewardHelper::showAgainAward(15, "");
     auto* page = dynamic_cast<AgainRewardPage*>(UIManager::_Instance().cachedPage("AgainRewardPage"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->watchPoint(), "unknow");
@@ -233,7 +234,7 @@ TEST_F(RewardPages, ClaimAgainForANewPlayerPaysAtOnceWithoutAVideo) {
 TEST_F(RewardPages, ClaimAgainForNoGemsClosesAfterTheVideoWithoutPaying) {
     veteran();
     const int gems = player().GetGem();
-    UIHelper::showAgainAward(0, "signAgain");
+    RewardHelper::showAgainAward(0, "signAgain");
     ASSERT_TRUE(h.wait(0.6f));
     ASSERT_TRUE(h.tap("AgainRewardPage/Panel/btnOk")) << h.error();
     ASSERT_TRUE(h.wait(DesktopAdsProvider::kVideoSeconds + 0.5f));

@@ -4,7 +4,7 @@
 #include "engine/math/BigInteger.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "frame/UIManager.h"
+#include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "frame/UIManager.h"
-#include "main/UnlockNewGunPage.h"
+#include "frame/pages/UIManager.h"
+#include "main/store/UnlockNewGunPage.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 

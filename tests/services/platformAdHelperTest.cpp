@@ -6,7 +6,7 @@
 
 #include "engine/platform/Settings.h"
 #include "frame/LogCapture.h"
-#include "frame/MessageCenter.h"
+#include "frame/messages/MessageCenter.h"
 #include "services/AdPlaceholderUI.h"
 #include "services/AdsTestSupport.h"
 #include "services/DesktopAdsProvider.h"

@@ -7,7 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
-#include "frame/UIBase.h"
+#include "frame/pages/UIBase.h"
 #include "support/GameHarness.h"
 
 namespace testsupport {

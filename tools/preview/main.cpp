@@ -24,7 +24,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
-#include "frame/GameText.h"
+#include "frame/text/GameText.h"
 
 namespace {
 int usage() {

@@ -1,8 +1,0 @@
-#include "frame/Model.h"
-
-#include "frame/MessageCenter.h"
-
-void Model::SendMsg(std::string_view type, std::optional<std::string> key, std::any value) {
-    KeyAndValue kv(std::move(key), std::move(value));
-    MessageCenter::_Instance().SendMsg(type, kv);
-}

@@ -1,5 +1,0 @@
-#include "frame/UIDefine.h"
-
-#include "engine/platform/Paths.h"
-
-std::string UIDefine::SpritePath() { return engine::Paths::dataDir() + "/SpriteSheet/Sprites/MainBg/"; }

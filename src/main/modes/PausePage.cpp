@@ -1,0 +1,56 @@
+#include "main/modes/PausePage.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/RefVisitor.h"
+#include "frame/pages/UIManager.h"
+
+ZORV_REGISTER_COMPONENT(PausePage)
+
+namespace {
+std::function<bool()>& rangeBonusQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->rectTransform() : nullptr; }
+}  // namespace
+
+void PausePage::setRangeBonusQuery(std::function<bool()> query) { rangeBonusQuery() = std::move(query); }
+
+void PausePage::visitRefs(engine::RefVisitor& v) {
+    v.ref("mPanel", mPanel);
+    v.ref("mGroup2", mGroup2);
+}
+
+void PausePage::Init() {
+    if (inited_) return;
+    inited_ = true;
+    if (auto* r = rectOf(mPanel)) mPanelHeight = r->sizeDelta().y;
+    AddClick("btnContinue", [this](engine::GameObject*) { onClickContinue(); });
+    AddClick("btnRestart", [this](engine::GameObject*) { onClickRestart(); });
+    AddClick("btnExit", [this](engine::GameObject*) { onClickExit(); });
+    refreshOpenPage();
+}
+
+void PausePage::refreshOpenPage() {
+    const bool bonus = rangeBonusQuery() && rangeBonusQuery()();
+    auto* panel = rectOf(mPanel);
+    auto* group = rectOf(mGroup2);
+    if (mGroup2) mGroup2->SetActive(!bonus);
+    if (panel) {
+        glm::vec2 size = panel->sizeDelta();
+        size.y = bonus && group ? mPanelHeight - group->sizeDelta().y : mPanelHeight;
+        panel->setSizeDelta(size);
+    }
+}
+
+void PausePage::closeAndSend(const char* message) {
+    UIManager::_Instance().CloseUIWithoutMask("PausePage");
+    SendMsg("UI_removeMask");
+    SendMsg(message);
+}
+
+void PausePage::onClickContinue() { closeAndSend("UI_pause_continue"); }
+void PausePage::onClickRestart() { closeAndSend("UI_pause_restart"); }
+void PausePage::onClickExit() { closeAndSend("UI_pause_exit"); }

@@ -1,0 +1,84 @@
+#include "main/rewards/Cell_sign.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RefVisitor.h"
+#include "engine/ui/Text.h"
+#include "frame/text/GameText.h"
+#include "player/PlayerDataModel.h"
+
+ZORV_REGISTER_COMPONENT(Cell_sign)
+
+namespace {
+std::function<int()>& signNumberQuery() {
+    static std::function<int()> q;
+    return q;
+}
+std::function<bool()>& todaySignedQuery() {
+    static std::function<bool()> q;
+    return q;
+}
+void localiseOn(engine::GameObject* o) {
+    if (!o) return;
+    if (auto* t = o->GetComponent<engine::Text>()) t->setKey(t->text());
+}
+}  // namespace
+
+void Cell_sign::setSignQueries(std::function<int()> signNumber, std::function<bool()> todaySigned) {
+    signNumberQuery() = std::move(signNumber);
+    todaySignedQuery() = std::move(todaySigned);
+}
+
+void Cell_sign::visitRefs(engine::RefVisitor& v) {
+    v.ref("mLabelGot", mLabelGot);
+    v.ref("mImgToday", mImgToday);
+    v.ref("mImgGray", mImgGray);
+    v.ref("mImgDay", mImgDay);
+    v.ref("mLabelGemNum", mLabelGemNum);
+    v.ref("mUI_labelTitleDay", mUI_labelTitleDay);
+}
+
+void Cell_sign::Awake() {
+    localiseOn(mLabelGot);
+    if (GameText::_Instance().isEn()) localiseOn(mUI_labelTitleDay);
+    if (mUI_labelTitleDay)
+        if (auto* t = mUI_labelTitleDay->GetComponent<engine::Text>()) m_titleFormat = t->text();
+    // A page may hand out days before its cells come up.
+    if (m_dayIdx > 0) showDayInTitle();
+    if (mUI_labelTitleDay) mUI_labelTitleDay->SetActive(true);
+    if (mImgDay) mImgDay->SetActive(false);
+}
+
+// The day number goes into the title where its text leaves room for it.
+void Cell_sign::showDayInTitle() {
+    const auto at = m_titleFormat.find("{0}");
+    auto* t = mUI_labelTitleDay ? mUI_labelTitleDay->GetComponent<engine::Text>() : nullptr;
+    if (at == std::string::npos || !t) return;
+    t->setText(std::string(m_titleFormat).replace(at, 3, std::to_string(m_dayIdx)));
+}
+
+void Cell_sign::setAwardNum(int g) {
+    m_gemNum = g;
+    if (mLabelGemNum) mLabelGemNum->setText(std::string("x").append(std::to_string(g)));
+}
+
+void Cell_sign::setDayIdx(int d) {
+    m_dayIdx = d;
+    auto show = [](engine::GameObject* o, bool on) {
+        if (o) o->SetActive(on);
+    };
+    show(mImgGray, false);
+    show(mImgToday, false);
+    show(mLabelGot, false);
+    showDayInTitle();
+    // Without queries set, the player's own record answers.
+    const int s = signNumberQuery() ? signNumberQuery()() : PlayerDataModel::_Instance().getSignNumber();
+    const bool signedToday =
+        todaySignedQuery() ? todaySignedQuery()() : PlayerDataModel::_Instance().isTodaySign();
+    if (d == s && !signedToday) {
+        show(mImgToday, true);
+    } else if (d < s || (d == s && signedToday)) {
+        show(mImgGray, true);
+        show(mLabelGot, true);
+    }
+}

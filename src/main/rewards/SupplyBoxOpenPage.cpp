@@ -1,0 +1,39 @@
+#include "main/rewards/SupplyBoxOpenPage.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/RefVisitor.h"
+#include "engine/ui/Text.h"
+#include "frame/text/GameText.h"
+#include "frame/core/ObjRef.h"
+#include "frame/pages/UIManager.h"
+#include "services/RewardVideo.h"
+
+ZORV_REGISTER_COMPONENT(SupplyBoxOpenPage)
+
+void SupplyBoxOpenPage::visitRefs(engine::RefVisitor& v) { v.ref("mLabelGunNum", mLabelGunNum); }
+
+void SupplyBoxOpenPage::Init() {
+    if (inited_) return;
+    inited_ = true;
+    mUIType = UIType::Pop;
+    AddClick("btnOpen", [this](engine::GameObject*) { onClickOpen(); });
+    AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
+}
+
+void SupplyBoxOpenPage::setGunNumber(int num) {
+    mGunNum = num;
+    if (!mLabelGunNum) return;
+    std::string t = GameText::getText("supplyBoxOpenPage_gunNum");
+    if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(num));
+    mLabelGunNum->setText(t);
+}
+
+void SupplyBoxOpenPage::onClickOpen() {
+    RewardVideo::watch(kWatchPoint, [self = ObjRef<SupplyBoxOpenPage>(this)] {
+        if (!self) return;
+        self->SendMsg("UI_onOpenSupplyBox");
+        UIManager::_Instance().CloseUI(kPageName);
+    });
+}

@@ -1,0 +1,348 @@
+#include "player/LocalServerHelper.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "config/GameConfigMnger.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "player/PlayerDataModel.h"
+#include "player/PlayerStore.h"
+#include "player/StoredValueReader.h"
+
+using engine::BigInteger;
+using Json = engine::Json::Ordered;
+
+ZORV_REGISTER_COMPONENT(LocalServerHelper)
+
+LocalServerHelper* LocalServerHelper::instance = nullptr;
+
+namespace {
+constexpr int64_t kMaxStamp = std::numeric_limits<int64_t>::max() / 4;
+constexpr int kMaxCount = std::numeric_limits<int32_t>::max();
+}  // namespace
+
+LocalServerHelper::LocalServerHelper(engine::KeyValueStore& store, PlayerDataModel& record)
+    : store_(&store), record_(&record) {}
+
+LocalServerHelper::~LocalServerHelper() {
+    if (instance == this) instance = nullptr;
+}
+
+void LocalServerHelper::Awake() {
+    if (!instance) instance = this;
+    initLocalServer();
+}
+
+void LocalServerHelper::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::KeyValueStore& LocalServerHelper::store() const {
+    return store_ ? *store_ : PlayerStore::get();
+}
+
+PlayerDataModel& LocalServerHelper::record() const {
+    return record_ ? *record_ : PlayerDataModel::_Instance();
+}
+
+int64_t LocalServerHelper::nowSeconds() {
+    const engine::Clock& clock = engine::Clock::current();
+    const int64_t now = clock.now();
+    return now + clock.utcOffsetAt(now) - clock.utcOffsetAt(0);
+}
+
+int64_t LocalServerHelper::today() {
+    const int64_t s = nowSeconds();
+    return s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+}
+
+void LocalServerHelper::initLocalServer() {
+    StoredValueReader r(store());
+    mLastRecoverEnergy = r.readInt("lastRecoverEnergy", 0, 0, kMaxStamp);
+    m_lastDailyGiftDay = r.readInt("lastDailyDay", 0, 0, kMaxStamp);
+    m_dailyGiftCount = r.readInt32("dailyGiftNum", GameConfigMnger::dailyGiftAdsCount, 0,
+                                   GameConfigMnger::dailyGiftAdsCount);
+    m_lastSigninDay = r.readInt("lastSignDay", 0, 0, kMaxStamp);
+    // An index above 7 is cut to 7 rather than thrown away.
+    m_lastSignIdx = static_cast<int>(std::min<int64_t>(r.readInt("lastSignIndx", 0, 0, kMaxCount), 7));
+    m_lastSupplyDay = r.readInt("lastSupplyDay", 0, 0, kMaxStamp);
+    m_supplyTimes = r.readInt32("supplyTimes", 0, 0, kMaxCount);
+    m_shootTimes = r.readInt32("shootTimes", 0, 0, kMaxCount);
+    m_lastShootDay = r.readInt("lastShootTimeDay", 0, 0, kMaxStamp);
+    m_lastgiftPackDay = m_lastShootDay;
+    m_lastOfflineAt = r.readInt("lastOfflineAt", 0, 0, kMaxStamp);
+    m_lastGoldSupplyDay = r.readInt("lastGoldSupplyDay", 0, 0, kMaxStamp);
+    m_GoldSupplyTimes = r.readInt32("goldSupplyTimes", 0, 0, kMaxCount);
+    m_lastFreeGunDay = r.readInt("lastfreeGunDay", 0, 0, kMaxStamp);
+    m_freeGunTimes = r.readInt32("freeGunTimes", 0, 0, kMaxCount);
+}
+
+Json LocalServerHelper::request(LOCAL_HELPER_TYPE type) {
+    Json out;
+    request(type, out);
+    return out;
+}
+
+void LocalServerHelper::requestNoReturn(LOCAL_HELPER_TYPE type) {
+    Json dropped;
+    request(type, dropped);
+}
+
+void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
+    // A rule changes several days and counters: saved as one step.
+    auto step = store().transaction();
+    jsonResult = Json::object();
+    switch (type) {
+        case LOCAL_HELPER_TYPE::SIGN:
+            setSignToday();
+            handleSign(jsonResult);
+            break;
+        case LOCAL_HELPER_TYPE::LOGIN: {
+            jsonResult["challengeEnergy"] = handleEnergy();
+            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - nowSeconds();
+            jsonResult["energyRecoverLeft"] =
+                std::clamp<int64_t>(left, 0, GameConfigMnger::energyUpdateIntervalS);
+            handleTodayStatus(jsonResult);
+            handleOffline(jsonResult);
+            break;
+        }
+        case LOCAL_HELPER_TYPE::ENERGY_UPDATE: {
+            jsonResult["challengeEnergy"] = handleEnergy();
+            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - nowSeconds();
+            jsonResult["energyRecoverLeft"] =
+                std::clamp<int64_t>(left, 0, GameConfigMnger::energyUpdateIntervalS);
+            break;
+        }
+        case LOCAL_HELPER_TYPE::SYNC:
+            sync();
+            break;
+        case LOCAL_HELPER_TYPE::OFFLINE:
+            callOffline();
+            break;
+        case LOCAL_HELPER_TYPE::GETONLINE:
+            initLocalServer();
+            handleOffline(jsonResult);
+            handleTodayStatus(jsonResult);
+            break;
+        case LOCAL_HELPER_TYPE::RESET_SUPPLYBOX:
+            m_supplyTimes = 0;
+            m_lastSupplyDay = today();
+            store().setInt("supplyTimes", 0);
+            store().setInt("lastSupplyDay", m_lastSupplyDay);
+            jsonResult["supplyTimes"] = 0;
+            break;
+    }
+}
+
+void LocalServerHelper::updateRecoverEnergyTime() {
+    mLastRecoverEnergy = nowSeconds();
+    store().setInt("lastRecoverEnergy", mLastRecoverEnergy);
+}
+
+void LocalServerHelper::callOffline() {
+    m_lastOfflineAt = nowSeconds();
+    store().setInt("lastOfflineAt", m_lastOfflineAt);
+}
+
+int LocalServerHelper::handleEnergy() {
+    int e = record().m_energy;
+    const int cap = GameConfigMnger::energyMax;
+    if (e >= cap) return e;
+    const int64_t now = nowSeconds();
+    if (mLastRecoverEnergy > 0) {
+        const int64_t elapsed = now - mLastRecoverEnergy;
+        if (elapsed < 0) {
+            // The clock went back: count the next point from now instead of waiting for the
+            // old moment to come round again.
+            engine::Log::info("energy clock re-anchored: stored " + std::to_string(mLastRecoverEnergy) +
+                              " is after now " + std::to_string(now));
+            updateRecoverEnergyTime();
+            return e;
+        }
+        if (elapsed == 0) return e;
+        const int64_t gained = elapsed / GameConfigMnger::energyUpdateIntervalS;
+        if (gained <= 0) return e;
+        e = static_cast<int>(std::min<int64_t>(cap, int64_t(e) + gained));
+    }
+    mLastRecoverEnergy = now;
+    store().setInt("lastRecoverEnergy", mLastRecoverEnergy);
+    return e;
+}
+
+void LocalServerHelper::handleOffline(Json& jsonSetter) {
+    if (m_lastOfflineAt == 0) return;
+    const int64_t elapsed = nowSeconds() - m_lastOfflineAt;
+    BigInteger gold(0);
+    bool popup = false;
+    if (elapsed >= 1) {
+        const int64_t t = std::min<int64_t>(elapsed, offlineMAXTIMES);
+        gold = record().MoneySpeed() * t;
+        popup = t > offlineShowPow - 1;
+    }
+    jsonSetter["offlineGold"] = gold.toString();
+    jsonSetter["needPopup"] = popup ? 1 : 0;
+    callOffline();
+}
+
+int LocalServerHelper::signIndexToday() const {
+    const int64_t d = today();
+    const int last = std::clamp(m_lastSignIdx, 1, 7);
+    if (d <= m_lastSigninDay) return last;  // today, or a clock set back: still the last one
+    if (d == m_lastSigninDay + 1) return m_lastSignIdx >= 7 ? 1 : m_lastSignIdx + 1;
+    return 1;
+}
+
+void LocalServerHelper::handleSign(Json& jsonSetter) {
+    const int64_t d = today();
+    if (d < m_lastSigninDay) {
+        // The clock went back past the last sign-in: that day counts as today, so the
+        // streak neither breaks nor can be signed twice.
+        engine::Log::info("sign-in day re-anchored from " + std::to_string(m_lastSigninDay) + " to " +
+                          std::to_string(d));
+        m_lastSigninDay = d;
+        store().setInt("lastSignDay", d);
+    }
+    if (d == m_lastSigninDay) {
+        jsonSetter["signinDay"] = std::clamp(m_lastSignIdx, 1, 7);
+        jsonSetter["todaySignin"] = 1;
+    } else if (d == m_lastSigninDay + 1) {
+        jsonSetter["signinDay"] = m_lastSignIdx >= 7 ? 1 : m_lastSignIdx + 1;
+        jsonSetter["todaySignin"] = 0;
+    } else {
+        jsonSetter["signinDay"] = 1;
+        jsonSetter["todaySignin"] = 0;
+    }
+}
+
+void LocalServerHelper::setSignToday() {
+    const int64_t d = today();
+    m_lastSignIdx = signIndexToday();
+    m_lastSigninDay = d;
+    store().setInt("lastSignDay", d);
+    store().setInt("lastSignIndx", m_lastSignIdx);
+}
+
+bool LocalServerHelper::isNewDay(int64_t& lastDay, const char* key, int64_t day) {
+    if (day > lastDay) return true;
+    if (day < lastDay) {
+        engine::Log::info(std::string("daily counter ") + key + " re-anchored from day " +
+                          std::to_string(lastDay) + " to " + std::to_string(day));
+        lastDay = day;
+        store().setInt(key, day);
+    }
+    return false;
+}
+
+void LocalServerHelper::handleTodayStatus(Json& jsonSetter) {
+    const int64_t d = today();
+    handleSign(jsonSetter);
+
+    if (isNewDay(m_lastDailyGiftDay, "lastDailyDay", d)) {
+        m_dailyGiftCount = GameConfigMnger::dailyGiftAdsCount;
+        store().setInt("lastDailyDay", d);
+        store().setInt("dailyGiftNum", m_dailyGiftCount);
+        m_lastDailyGiftDay = d;
+        jsonSetter["giftAdsLeftCount"] = m_dailyGiftCount;
+    }
+    if (isNewDay(m_lastSupplyDay, "lastSupplyDay", d)) {
+        m_supplyTimes = 0;
+        store().setInt("lastSupplyDay", d);
+        store().setInt("supplyTimes", 0);
+        m_lastSupplyDay = d;
+        jsonSetter["supplyTimes"] = 0;
+    }
+    if (isNewDay(m_lastgiftPackDay, "lastShootTimeDay", d)) {
+        store().setInt("lastShootTimeDay", d);
+        m_lastgiftPackDay = d;
+        jsonSetter["giftTimes"] = 0;
+    }
+    if (isNewDay(m_lastShootDay, "lastShootTimeDay", d)) {
+        m_shootTimes = 0;
+        store().setInt("shootTimes", 0);
+        store().setInt("lastShootTimeDay", d);
+        m_lastShootDay = d;
+    }
+    // Always reported (not only on a reset): the record does not keep this count itself,
+    // so after a restart it comes from here.
+    jsonSetter["shootTimes"] = m_shootTimes;
+    int g = m_GoldSupplyTimes;
+    if (isNewDay(m_lastGoldSupplyDay, "lastGoldSupplyDay", d)) {
+        m_GoldSupplyTimes = 0;
+        store().setInt("goldSupplyTimes", 0);
+        store().setInt("lastGoldSupplyDay", d);
+        m_lastGoldSupplyDay = d;
+        g = 0;
+    }
+    jsonSetter["giftTimes"] = g;
+    int f = m_freeGunTimes;
+    if (isNewDay(m_lastFreeGunDay, "lastfreeGunDay", d)) {
+        m_freeGunTimes = 0;
+        store().setInt("freeGunTimes", 0);
+        store().setInt("lastfreeGunDay", d);
+        m_lastFreeGunDay = d;
+        f = 0;
+    }
+    jsonSetter["freeGunTimes"] = f;
+}
+
+void LocalServerHelper::sync() {
+    PlayerDataModel& rec = record();
+    const int64_t d = today();
+    startDayTurnedInPlay(rec, d);
+    m_dailyGiftCount = rec.m_dailyGiftAdsLeftCount;
+    m_supplyTimes = rec.m_supplyTimes;
+    m_shootTimes = rec.m_shootTimes;
+    m_freeGunTimes = rec.m_freeGunTimes;
+    // Kept in memory too, so a second status on the same day reports the synced count.
+    m_GoldSupplyTimes = rec.m_giftPackTimes;
+    m_lastSupplyDay = m_lastShootDay = m_lastgiftPackDay = m_lastDailyGiftDay = m_lastFreeGunDay = d;
+    m_lastGoldSupplyDay = d;
+    engine::KeyValueStore& s = store();
+    s.setInt("lastSupplyDay", d);
+    s.setInt("lastShootTimeDay", d);
+    s.setInt("lastDailyDay", d);
+    s.setInt("lastfreeGunDay", d);
+    s.setInt("goldSupplyTimes", rec.m_giftPackTimes);
+    s.setInt("lastGoldSupplyDay", d);
+    s.setInt("freeGunTimes", rec.m_freeGunTimes);
+    // The range count has no other writer; without this a restart would forget it.
+    s.setInt("shootTimes", rec.m_shootTimes);
+}
+
+// The record's counters were dated on an earlier day than today: UTC midnight passed while
+// the game was running. Start today's counters as a new start would have, keeping only the
+// uses made since the last synchronisation (the one that asked for this one), so that
+// stamping today below never carries yesterday's counts into the new day.
+void LocalServerHelper::startDayTurnedInPlay(PlayerDataModel& rec, int64_t d) {
+    engine::KeyValueStore& s = store();
+    const auto usedSince = [](int64_t now, int64_t before) {
+        return static_cast<int>(std::clamp<int64_t>(now - before, 0, kMaxCount));
+    };
+    bool turned = false;
+    if (m_lastDailyGiftDay < d) {
+        const int watched = usedSince(m_dailyGiftCount, rec.m_dailyGiftAdsLeftCount);
+        rec.m_dailyGiftAdsLeftCount = std::max(0, GameConfigMnger::dailyGiftAdsCount - watched);
+        s.setInt("dailyGiftNum", rec.m_dailyGiftAdsLeftCount);
+        turned = true;
+    }
+    if (m_lastSupplyDay < d) {
+        rec.m_supplyTimes = usedSince(rec.m_supplyTimes, m_supplyTimes);
+        s.setInt("supplyTimes", rec.m_supplyTimes);
+        turned = true;
+    }
+    // Range games are counted without synchronising, so none can be told to be today's.
+    if (m_lastShootDay < d) rec.m_shootTimes = 0;
+    if (m_lastGoldSupplyDay < d) {
+        rec.m_giftPackTimes = usedSince(rec.m_giftPackTimes, m_GoldSupplyTimes);
+        turned = true;
+    }
+    if (m_lastFreeGunDay < d) {
+        rec.m_freeGunTimes = usedSince(rec.m_freeGunTimes, m_freeGunTimes);
+        turned = true;
+    }
+    if (turned && m_lastDailyGiftDay > 0)
+        engine::Log::info("daily counters started on day " + std::to_string(d) + " during play");
+}
