@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
@@ -72,6 +74,58 @@ TEST(MainScreenLooks, TheBuyHintFingerPointsBesideThePriceNeverOverANumber) {
             EXPECT_LT(f.x0 - inkBox(priceText).x1, 90) << "still beside the price";
             ASSERT_TRUE(h.wait(0.17f));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainScreenLooks, TheDoubleSeatsIncomeRisesAboveItsRibbon) {
+    ReturningPlayer player(3);
+    testsupport::GameHarness::Options o = player.options();
+    o.drawInterval = 1;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    GameObject* main = GameObject::FindGlobal("MainUI");
+    ASSERT_NE(main, nullptr);
+    GameObject* income = main->Find("Board/DoubleSeat/Income");
+    GameObject* ribbon = main->Find("Board/DoubleSeat/img_doubleEn");
+    ASSERT_TRUE(income && ribbon);
+    auto* text = income->GetComponent<engine::Text>();
+    // Wait for a payout, then follow the pop-up as it rises and fades.
+    for (int i = 0; i < 400 && !income->activeSelf(); ++i) h.frames(1);
+    ASSERT_TRUE(income->activeSelf()) << "the double seat pays every cycle";
+    const engine::Color gold = text->color();
+    int crossing = 0, clearAbove = 0;
+    for (int i = 0; i < 70 && income->activeSelf(); ++i) {
+        h.frames(1);
+        // The digits: the drawn width, about two thirds of the line's height.
+        ScreenBox ink = inkBox(income);
+        const float digits = text->preferredHeight() * 0.34f;
+        ink.y0 = ink.cy() - digits, ink.y1 = ink.cy() + digits;
+        const ScreenBox rib = screenBox(ribbon);
+        if (ink.y1 < rib.y0 && text->color().a > 0.5f) ++clearAbove;
+        if (!ink.overlaps(rib)) continue;
+        ++crossing;
+        if (crossing == 2) h.screenshot("double_seat_income_crossing");
+        EXPECT_GT(text->color().a, 0.8f) << "the figure crosses the ribbon at full strength";
+        // Its gold digits show where it crosses.
+        const ScreenBox cross{std::max(ink.x0, rib.x0), std::max(ink.y0, rib.y0), std::min(ink.x1, rib.x1),
+                              std::min(ink.y1, rib.y1)};
+        if (ink.cy() > rib.y0 + 4 && ink.cy() < rib.y1 - 4) {
+            EXPECT_GT(testsupport::shareOfColour(h.picture(), cross, gold, 60), 0.03f) << ink << rib << cross;
+        }
+    }
+    EXPECT_GT(crossing, 0) << "the pop-up passes the ribbon";
+    EXPECT_GT(clearAbove, 0) << "and is read above it";
+    // A board seat's pop-up keeps its usual rise.
+    GameObject* seatIncome = main->Find("Board/BagUI/Seat0/Income");
+    ASSERT_NE(seatIncome, nullptr);
+    for (int i = 0; i < 400 && !seatIncome->activeSelf(); ++i) h.frames(1);
+    for (int i = 0; i < 70 && seatIncome->activeSelf(); ++i) {
+        EXPECT_LE(seatIncome->transform().localPosition().y, 94.01f);
+        h.frames(1);
     }
 }
 
