@@ -20,6 +20,7 @@ namespace {
 
 using engine::GameObject;
 using testsupport::ScreenBox;
+using testsupport::inkBox;
 using testsupport::screenBox;
 
 // A player past the beginner stage, with the given guns on the board.
@@ -37,18 +38,6 @@ struct ReturningPlayer {
     }
     testsupport::TempDir dir{"looks"};
 };
-
-// The part of a label that holds ink: its drawn width from the aligned side.
-ScreenBox inkBox(GameObject* o) {
-    ScreenBox b = screenBox(o);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    if (!t) return b;
-    const float w = std::min(b.width(), t->preferredWidth());
-    if (t->hAlign() == engine::HAlign::Left) b.x1 = b.x0 + w;
-    else if (t->hAlign() == engine::HAlign::Right) b.x0 = b.x1 - w;
-    else b.x0 = b.cx() - w / 2, b.x1 = b.x0 + w;
-    return b;
-}
 
 TEST(MainScreenLooks, TheBuyHintFingerPointsBesideThePriceNeverOverANumber) {
     for (const char* price : {"100", "123.4aa"}) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/Picture.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 
 namespace testsupport {
@@ -36,6 +37,23 @@ inline ScreenBox screenBox(engine::GameObject* o) {
         b.x1 = std::max(b.x1, c.x);
         b.y0 = std::min(b.y0, h - c.y);
         b.y1 = std::max(b.y1, h - c.y);
+    }
+    return b;
+}
+
+// The part of a label that holds ink: its drawn width from the aligned side.
+inline ScreenBox inkBox(engine::GameObject* o) {
+    ScreenBox b = screenBox(o);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    if (!t) return b;
+    const float w = std::min(b.width(), t->preferredWidth());
+    if (t->hAlign() == engine::HAlign::Left) {
+        b.x1 = b.x0 + w;
+    } else if (t->hAlign() == engine::HAlign::Right) {
+        b.x0 = b.x1 - w;
+    } else {
+        b.x0 = b.cx() - w / 2;
+        b.x1 = b.x0 + w;
     }
     return b;
 }
