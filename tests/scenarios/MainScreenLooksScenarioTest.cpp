@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "frame/pages/ToastMessage.h"
+#include "frame/pages/UIManager.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 #include "support/ScreenBoxes.h"
@@ -116,6 +121,75 @@ TEST(MainScreenLooks, TheDoubleSeatsIncomeRisesAboveItsRibbon) {
         EXPECT_LE(seatIncome->transform().localPosition().y, 94.01f);
         h.frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The toast that says the money is short, on the main screen and over the store.
+TEST(MainScreenLooks, ToastsStandClearOfTheMoneyAndThePrices) {
+    ReturningPlayer player(3);
+    {
+        engine::KeyValueStore store(player.dir.str());
+        store.setString("moneyStr", "50");
+    }
+    testsupport::GameHarness h(player.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    GameObject* main = GameObject::FindGlobal("MainUI");
+    ASSERT_NE(main, nullptr);
+    const auto toastBox = []() -> ScreenBox {
+        GameObject* layer = GameObject::FindGlobal("ToastPopUI");
+        if (!layer) return {};
+        ScreenBox found;
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            if (o->name() == "bg" && o->activeInHierarchy()) found = screenBox(o);
+            for (const auto& c : o->children()) walk(&*c);
+        };
+        walk(layer);
+        return found;
+    };
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    h.screenshot("toast_money_short_main");
+    ScreenBox toast = toastBox();
+    ASSERT_GT(toast.width(), 0) << "the short-money toast shows";
+    EXPECT_FALSE(toast.overlaps(screenBox(main->Find("TopBar/MoneyPanel"))));
+    EXPECT_FALSE(toast.overlaps(screenBox(main->Find("TopBar/IncomeSpeed"))));
+    EXPECT_FALSE(toast.overlaps(screenBox(main->Find("Buy_Button"))));
+}
+
+}  // namespace
+
+namespace {
+
+// Over the offline page the middle of the screen holds the money earned away.
+TEST(MainScreenLooks, AToastOverAPageMovesOffItsFigures) {
+    ReturningPlayer player(6);
+    testsupport::GameHarness h(player.options());
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_NE(UIManager::_Instance().OpenUI("OfflineRewardPage"), nullptr);
+    ASSERT_TRUE(h.wait(1.0f));
+    ToastMessage::showToastKey("FoodShopPage_money_not_enough");
+    ASSERT_TRUE(h.wait(0.5f));
+    h.screenshot("toast_over_offline_page");
+    ScreenBox toast;
+    std::vector<ScreenBox> figures;
+    std::function<void(GameObject*, bool)> walk = [&](GameObject* o, bool inToasts) {
+        if (!o->activeInHierarchy()) return;
+        inToasts = inToasts || o->name() == "ToastPopUI";
+        if (inToasts && o->name() == "bg") toast = screenBox(o);
+        auto* t = o->GetComponent<engine::Text>();
+        if (!inToasts && t && t->color().a > 0.3f && t->text().find_first_of("0123456789") != std::string::npos)
+            figures.push_back(inkBox(o));
+        for (const auto& c : o->children()) walk(&*c, inToasts);
+    };
+    for (engine::Canvas* c : engine::Canvas::ordered())
+        if (c->isRootCanvas()) walk(&c->gameObject(), false);
+    ASSERT_GT(toast.width(), 0);
+    EXPECT_GT(figures.size(), 5u);
+    for (const auto& f : figures) EXPECT_FALSE(toast.overlaps(f)) << "toast " << toast << " over " << f;
+    EXPECT_GT(toast.y0, 140) << "clear of the top bar";
 }
 
 }  // namespace
