@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "frame/pages/ToastMessage.h"
 #include "frame/pages/UIManager.h"
+#include "engine/time/Time.h"
+#include "main/board/MainUI.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 #include "support/ScreenBoxes.h"
@@ -190,6 +192,52 @@ TEST(MainScreenLooks, AToastOverAPageMovesOffItsFigures) {
     EXPECT_GT(figures.size(), 5u);
     for (const auto& f : figures) EXPECT_FALSE(toast.overlaps(f)) << "toast " << toast << " over " << f;
     EXPECT_GT(toast.y0, 140) << "clear of the top bar";
+}
+
+}  // namespace
+
+namespace {
+
+// The supply plane flies in across the top, is over the box as it drops, and flies out.
+TEST(MainScreenLooks, TheSupplyPlaneCrossesTheTopAndDropsTheBox) {
+    ReturningPlayer player(7);
+    testsupport::GameHarness::Options o = player.options();
+    o.drawInterval = 6;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    MainUI* page = MainUI::instance();
+    ASSERT_NE(page, nullptr);
+    GameObject* plane = page->gameObject().Find("SupplyPlane");
+    ASSERT_NE(plane, nullptr);
+    page->startAskSupplyBox(true);
+    engine::Time::setTimeScale(10);
+    ASSERT_TRUE(h.wait(0.95f));  // 9.5 s of the 10 s quick wait
+    engine::Time::setTimeScale(1);
+    std::vector<float> xs;
+    float xAtDrop = 0;
+    bool dropped = false;
+    int shots = 0;
+    for (int i = 0; i < 60 * 6; ++i) {
+        h.frames(1);
+        if (plane->activeInHierarchy()) {
+            const ScreenBox b = screenBox(plane);
+            xs.push_back(b.cx());
+            EXPECT_LT(b.y1, 420.0f) << "across the top";
+            if (xs.size() % 40 == 1 && shots < 3) h.screenshot("supply_plane_" + std::to_string(shots++));
+        }
+        if (!dropped && page->mSupplyBoxBtn->activeSelf()) {
+            dropped = true;
+            xAtDrop = xs.empty() ? -1000 : xs.back();
+        }
+    }
+    engine::Time::setTimeScale(1);
+    ASSERT_TRUE(dropped) << "the box came";
+    ASSERT_GT(xs.size(), 30u) << "the plane was seen flying";
+    EXPECT_LT(xs.front(), 0.0f) << "it comes in from the left edge";
+    EXPECT_GT(xs.back(), 720.0f - 10.0f) << "and leaves at the right";
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]);
+    EXPECT_NEAR(xAtDrop, screenBox(page->mSupplyBoxBtn).cx(), 20.0f) << "over the box as it drops";
+    EXPECT_FALSE(plane->activeInHierarchy()) << "gone once across";
 }
 
 }  // namespace
