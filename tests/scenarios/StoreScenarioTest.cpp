@@ -5,6 +5,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "frame/pages/UIManager.h"
+#include "main/store/WeaponItemUI.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
@@ -96,4 +97,30 @@ TEST(StoreScenario, RowsThatCannotBeBoughtNowLookDisabledAndComeAliveWhenAfforda
     EXPECT_GT(buttonShare(pic, 1, green), 0.35f);
     EXPECT_GT(buttonShare(pic, 2, grey), 0.35f) << "gems are still lacking";
     EXPECT_GT(buttonShare(pic, 4, grey), 0.35f) << "unknown levels are never for sale";
+}
+
+// The store is built a moment after the main screen loads, hidden and not open, so the
+// first tap on it shows a full list on its first frame.
+TEST(StoreScenario, TheStoreIsPreparedWhenTheMainScreenLoads) {
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.wait(1.5f));
+    ASSERT_TRUE(UIManager::_Instance().isCached("WeaponStore"));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("WeaponStore"));
+    UIBase* page = UIManager::_Instance().cachedPage("WeaponStore");
+    EXPECT_FALSE(page->gameObject().activeSelf()) << "hidden until opened";
+    engine::GameObject* content = page->gameObject().Find("Panel/List/Content");
+    ASSERT_NE(content, nullptr);
+    int rows = 0;
+    for (const auto& c : content->children()) rows += c->GetComponent<WeaponItemUI>() != nullptr;
+    EXPECT_GE(rows, 10) << "the first screen's rows are made";
+    // A tap where the store's button is still answers as before.
+    ASSERT_TRUE(h.tap("WeaponStore")) << h.error();
+    EXPECT_TRUE(UIManager::_Instance().isOpen("WeaponStore"));
+    ASSERT_TRUE(h.wait(1.0f));
+    EXPECT_EQ(label("WeaponStore/Panel/List/Content/0/LevelBadge/LevelText"), "1");
+    h.screenshot("weapon_store_prepared_open");
+    ASSERT_TRUE(h.tap("WeaponStore/Panel/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("WeaponStore"));
 }

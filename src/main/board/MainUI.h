@@ -106,6 +106,7 @@ public:
     const std::vector<std::string>& stepsRun() const { return steps_; }
 
 private:
+    static constexpr float kPrepareStoreAfterS = 1.0f;
     static constexpr float kHalfWidth = 360.0f;   // half the reference width
     static constexpr float kPlaneSpeed = 420.0f;  // units per second across the top
     engine::GameObject* supplyPlane();
