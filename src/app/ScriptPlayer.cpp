@@ -29,7 +29,7 @@ struct Arity {
 };
 const Arity kVerbs[] = {{"wait", 1, 1},       {"tap", 1, 1},        {"press", 1, 1},      {"release", 0, 1},
                         {"drag", 2, 3},       {"screenshot", 1, 1}, {"background", 0, 0}, {"foreground", 0, 0},
-                        {"clock", 1, 1},      {"quit", 0, 0}};
+                        {"clock", 1, 1},      {"quit", 0, 0},       {"move", 1, 2}};
 }  // namespace
 
 bool ScriptPlayer::parse(const std::string& text, const std::string& label) {
@@ -74,8 +74,10 @@ bool ScriptPlayer::append(const std::string& text) {
         if (c.verb == "wait" && (!number(c.args[0], f) || f < 0)) return fail(c, "wait takes seconds");
         if (c.verb == "drag" && c.args.size() == 3 && (!number(c.args[2], f) || f < 0))
             return fail(c, "drag takes seconds as its third argument");
-        if (c.verb == "clock" && (c.args[0][0] != '+' || !number(c.args[0], f)))
-            return fail(c, "clock takes +SECONDS");
+        if (c.verb == "move" && c.args.size() == 2 && (!number(c.args[1], f) || f < 0))
+            return fail(c, "move takes seconds as its second argument");
+        if (c.verb == "clock" && ((c.args[0][0] != '+' && c.args[0][0] != '-') || !number(c.args[0], f)))
+            return fail(c, "clock takes +SECONDS or -SECONDS");
         commands_.push_back(std::move(c));
     }
     return true;
@@ -153,7 +155,24 @@ bool ScriptPlayer::execute(ScriptHost& host, const Command& c) {
             if (c.args.size() == 3) number(c.args[2], dragDuration_);
             dragTime_ = 0;
             dragging_ = true;
+            liftAfterDrag_ = true;
             events->pointerDown(p);
+        }
+    } else if (c.verb == "move") {
+        if (!events) return fail(c, "there is no event system to take the touch");
+        if (!events->isPointerDown()) return fail(c, "move needs a finger that is down (press first)");
+        glm::vec2 to;
+        if (!target(c.args[0], to)) return false;
+        dragFrom_ = events->pointerPosition();
+        dragTo_ = to;
+        dragDuration_ = 0;
+        if (c.args.size() == 2) number(c.args[1], dragDuration_);
+        dragTime_ = 0;
+        liftAfterDrag_ = false;
+        if (dragDuration_ <= 0) {
+            events->pointerMove(to);
+        } else {
+            dragging_ = true;
         }
     } else if (c.verb == "screenshot") {
         host.screenshot(c.args[0]);
@@ -197,7 +216,7 @@ void ScriptPlayer::update(ScriptHost& host, float elapsed) {
         if (events) events->pointerMove(dragFrom_ + (dragTo_ - dragFrom_) * t);
         if (t < 1) return;
         dragging_ = false;
-        if (events) events->pointerUp(dragTo_);
+        if (events && liftAfterDrag_) events->pointerUp(dragTo_);
         return;
     }
     while (next_ < commands_.size() && !failed_ && !quit_) {

@@ -26,9 +26,11 @@ public:
 //   press TARGET              720 x 1280 reference canvas with y downwards
 //   release [TARGET]
 //   drag FROM TO [SECONDS]
+//   move TO [SECONDS]         moves a finger that is down (after press) without lifting it,
+//                             over SECONDS (default at once): hold fire and track a target
 //   screenshot FILE
 //   background | foreground
-//   clock +SECONDS            moves the wall clock (a fake clock is put in place)
+//   clock +SECONDS | -SECONDS moves the wall clock on or back (a fake clock is put in place)
 //   quit
 // Blank lines and lines starting with '#' are skipped. An unknown command, a bad
 // argument or an object that cannot be found stops the script with an error
@@ -77,4 +79,5 @@ private:
     bool dragging_ = false;
     glm::vec2 dragFrom_{0, 0}, dragTo_{0, 0};
     float dragTime_ = 0, dragDuration_ = 0;
+    bool liftAfterDrag_ = true;  // false for move: the finger stays down
 };

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/ScriptPlayer.h"
 #include "app/TestScreen.h"
 #include "engine/platform/Clock.h"
+#include "engine/ui/TouchRelay.h"
+#include "engine/ui/UITestScene.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 #include "support/TempDir.h"
@@ -22,7 +25,7 @@ TEST(ScriptPlayerTest, BadLinesAreReportedWithTheirLineNumber) {
     };
     const Case cases[] = {
         {"wait 1\ntap Button\n# a comment\n\ndrag 10,10 200,300 0.5\npress 1,2\nrelease\nscreenshot a.png\n"
-         "background\nforeground\nclock +3600\nquit\n",
+         "background\nforeground\nclock +3600\nclock -90\npress 5,5\nmove 20,20\nmove 30,30 0.5\nquit\n",
          ""},
         {"wait 1\njump 3\n", "s:2: unknown command 'jump'"},
         {"wait\n", "s:1: wrong number of arguments for wait"},
@@ -30,7 +33,10 @@ TEST(ScriptPlayerTest, BadLinesAreReportedWithTheirLineNumber) {
         {"tap\n", "s:1: wrong number of arguments for tap"},
         {"drag 1,1\n", "s:1: wrong number of arguments for drag"},
         {"drag 1,1 2,2 fast\n", "s:1: drag takes seconds as its third argument"},
-        {"\n\nclock 3600\n", "s:3: clock takes +SECONDS"},
+        {"\n\nclock 3600\n", "s:3: clock takes +SECONDS or -SECONDS"},
+        {"clock -soon\n", "s:1: clock takes +SECONDS or -SECONDS"},
+        {"move\n", "s:1: wrong number of arguments for move"},
+        {"move 1,1 slowly\n", "s:1: move takes seconds as its second argument"},
         {"quit now\n", "s:1: wrong number of arguments for quit"},
     };
     for (const Case& c : cases) {
@@ -81,7 +87,62 @@ TEST(ScriptPlayerTest, LifecycleAndClockCommands) {
     engine::Clock::setCurrent(fake);
     ASSERT_TRUE(h.run("clock +3600")) << h.error();
     EXPECT_EQ(engine::Clock::current().now(), 4600);
+    ASSERT_TRUE(h.run("clock -5000")) << h.error();  // a device clock set back
+    EXPECT_EQ(engine::Clock::current().now(), -400);
     engine::Clock::setCurrent(nullptr);
+}
+
+// A host with nothing but the event system: the script's touches land on one pad.
+class PadHost : public ScriptHost {
+public:
+    engine::EventSystem* events() override { return &ui.events; }
+    void screenshot(const std::string&) override {}
+    void background() override {}
+    void foreground() override {}
+    void quit() override {}
+    uitest::UITestScene ui;
+};
+
+TEST(ScriptPlayerTest, MoveKeepsTheFingerDownWhileItTracks) {
+    PadHost host;
+    auto* pad = uitest::UITestScene::box("Pad", host.ui.canvasObject, {0, 0}, {720, 1280})
+                    ->gameObject()
+                    .AddComponent<engine::TouchRelay>();
+    int downs = 0, ups = 0;
+    std::vector<glm::vec2> drags;
+    pad->onDown = [&](const engine::PointerEventData&) { ++downs; };
+    pad->onUp = [&](const engine::PointerEventData&) { ++ups; };
+    pad->onDrag = [&](const engine::PointerEventData& e) { drags.push_back(e.position); };
+    engine::UI::layout();
+    ScriptPlayer p;
+    ASSERT_TRUE(p.parse("press 100,1000\nmove 400,1000 0.5\nmove 400,700\nwait 0.3\nrelease\n", "s"));
+    const float step = 1.0f / 60.0f;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) p.update(host, step);
+    };
+    frames(1);
+    EXPECT_EQ(downs, 1);
+    frames(15);  // a quarter of a second into the half-second move
+    ASSERT_FALSE(drags.empty());
+    EXPECT_NEAR(drags.back().x, 250, 12) << "half way across";
+    EXPECT_NEAR(drags.back().y, 280, 0.5f) << "y up on the screen";
+    EXPECT_TRUE(host.ui.events.isPointerDown());
+    frames(20);  // the timed move ends, the instant one follows: still no lift
+    EXPECT_NEAR(drags.back().x, 400, 0.5f);
+    EXPECT_NEAR(drags.back().y, 580, 0.5f);
+    EXPECT_EQ(ups, 0);
+    EXPECT_TRUE(host.ui.events.isPointerDown());
+    frames(30);
+    EXPECT_TRUE(p.done());
+    EXPECT_EQ(ups, 1) << "released only by the script's release";
+    EXPECT_EQ(downs, 1);
+
+    // Without a finger down there is nothing to move.
+    ScriptPlayer q;
+    ASSERT_TRUE(q.parse("wait 0.1\nmove 10,10\n", "s"));
+    for (int i = 0; i < 10 && !q.failed(); ++i) q.update(host, step);
+    EXPECT_TRUE(q.failed());
+    EXPECT_EQ(q.error(), "s:2: move needs a finger that is down (press first)");
 }
 
 TEST(ScriptPlayerTest, PlayExitsNonZeroNamingTheBadLine) {

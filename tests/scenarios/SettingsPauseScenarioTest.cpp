@@ -17,6 +17,7 @@
 #include "player/PlayerStore.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -114,7 +115,8 @@ TEST(PauseScenario, DuringTheRangeBonusTheSecondGroupIsHiddenAndThePanelShorter)
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
     bool bonus = false;
-    PausePage::setRangeBonusQuery([&] { return bonus; });
+    testsupport::TestHost host;
+    host.bonus = [&] { return bonus; };
     engine::GameObject* parent = engine::GameObject::FindGlobal("PopUI");
     ASSERT_NE(parent, nullptr);
     auto* page = dynamic_cast<PausePage*>(UIManager::_Instance().OpenUIWithoutMask("PausePage", parent));
@@ -138,7 +140,6 @@ TEST(PauseScenario, DuringTheRangeBonusTheSecondGroupIsHiddenAndThePanelShorter)
     UIManager::_Instance().OpenUIWithoutMask("PausePage", parent);
     EXPECT_TRUE(page->mGroup2->activeSelf());
     EXPECT_FLOAT_EQ(page->mPanel->rectTransform()->sizeDelta().y, full);
-    PausePage::setRangeBonusQuery(nullptr);
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ constexpr const char* kNoticeMissingRestored =
     "Your saved progress could not be found, so it was restored from a backup made %s. "
     "Progress from the last few minutes may be missing.";
 constexpr const char* kNoticeReset =
-    "Your saved progress was damaged and no backup of it could be read, so a new game was started. "
+    "Your saved progress was damaged and no backup was readable, so a new game was started. "
     "The damaged file was kept in the game's data folder.";
+constexpr const char* kNoticeResetMissing =
+    "Your saved progress could not be found and no backup was readable, so a new game was started.";
 constexpr const char* kNoticeInUse =
     "The game is already running with this save, so progress made in this window won't be saved. "
     "Close the other copy and start again to keep playing.";
@@ -158,12 +160,18 @@ std::string localStamp(int64_t t, const char* format) {
     return buf;
 }
 
-std::string withTime(const char* pattern, const std::string& file) {
+std::string madeAt(const std::string& file) {
     struct stat st {};
-    std::string when = ::stat(file.c_str(), &st) == 0 ? localStamp(st.st_mtime, "on %Y-%m-%d at %H:%M") : "earlier";
+    return ::stat(file.c_str(), &st) == 0 ? localStamp(st.st_mtime, "%Y-%m-%d %H:%M") : std::string();
+}
+
+KeyValueStore::Notice restoredNotice(KeyValueStore::Notice::Kind kind, const std::string& from,
+                                     const std::string& keptAs) {
+    const std::string when = madeAt(from);
     char buf[512];
-    std::snprintf(buf, sizeof buf, pattern, when.c_str());
-    return buf;
+    std::snprintf(buf, sizeof buf, kind == KeyValueStore::Notice::Kind::Restored ? kNoticeRestored : kNoticeMissingRestored,
+                  when.empty() ? "earlier" : ("on " + when).c_str());
+    return {kind, buf, when, keptAs};
 }
 
 }  // namespace
@@ -215,14 +223,14 @@ std::vector<std::string> KeyValueStore::backupFiles() const {
     return out;
 }
 
-void KeyValueStore::addNotice(std::string text) {
-    Log::warn("store: telling the player: " + text);
-    notices_.push_back(std::move(text));
+void KeyValueStore::addNotice(Notice notice) {
+    Log::warn("store: telling the player: " + notice.text);
+    notices_.push_back(std::move(notice));
 }
 
-std::optional<std::string> KeyValueStore::takeNotice() {
+std::optional<KeyValueStore::Notice> KeyValueStore::takeNotice() {
     if (notices_.empty()) return std::nullopt;
-    std::string n = std::move(notices_.front());
+    Notice n = std::move(notices_.front());
     notices_.pop_front();
     return n;
 }
@@ -250,7 +258,7 @@ void KeyValueStore::open() {
             if (restoreNewestBackup(from)) {
                 state_ = OpenState::Restored;
                 Log::error("store: " + path() + " is missing; restored " + from);
-                addNotice(withTime(kNoticeMissingRestored, from));
+                addNotice(restoredNotice(Notice::Kind::RestoredMissing, from, movedTo));
                 return;
             }
         }
@@ -258,7 +266,7 @@ void KeyValueStore::open() {
             state_ = hadBackups ? OpenState::ResetAfterDamage : OpenState::Created;
             if (hadBackups) {
                 Log::error("store: " + path() + " is missing and no backup is readable; started a new store");
-                addNotice(kNoticeReset);
+                addNotice({Notice::Kind::ResetMissing, kNoticeResetMissing, {}, {}});
             }
             return;
         }
@@ -295,14 +303,14 @@ void KeyValueStore::open() {
     if (restoreNewestBackup(from)) {
         state_ = OpenState::Restored;
         Log::error("store: " + path() + " was damaged (" + why + "); kept as " + movedTo + ", restored " + from);
-        addNotice(withTime(kNoticeRestored, from));
+        addNotice(restoredNotice(Notice::Kind::Restored, from, movedTo));
         return;
     }
     if (createFresh()) {
         state_ = OpenState::ResetAfterDamage;
         Log::error("store: " + path() + " was damaged (" + why + "); kept as " + movedTo +
                    "; no good backup, started a new store");
-        addNotice(kNoticeReset);
+        addNotice({Notice::Kind::Reset, kNoticeReset, {}, movedTo});
         return;
     }
     becomeUnavailable("a new store cannot be created in " + opt_.dir + " (" + lastError_ + ")");
@@ -521,7 +529,7 @@ void KeyValueStore::becomeInUseElsewhere() {
         loadValues();
         std::swap(db_, c.db);
     }
-    addNotice(kNoticeInUse);
+    addNotice({Notice::Kind::InUse, kNoticeInUse, {}, {}});
 }
 
 bool KeyValueStore::reopen() {
@@ -682,7 +690,7 @@ void KeyValueStore::writeFailed(const char* what) {
     failing_ = true;
     if (!warnedWriteFailure_) {
         warnedWriteFailure_ = true;
-        addNotice(kNoticeCannotSave);
+        addNotice({Notice::Kind::CannotSave, kNoticeCannotSave, {}, {}});
     }
 }
 

@@ -128,8 +128,23 @@ public:
     // Advances play time: retries failed writes and takes the timed backup when due.
     void tick(double dtSeconds);
 
-    // Messages for the player (damaged save restored, saving not possible), oldest first.
-    std::optional<std::string> takeNotice();
+    // What the player must be told about the save, each once, oldest first. The game words
+    // it from kind, backupTime and keptAs; text is the same in plain English (for the log).
+    struct Notice {
+        enum class Kind {
+            Restored,        // the save was damaged; a backup was restored
+            RestoredMissing, // the save was missing; a backup was restored
+            Reset,           // the save was damaged and no backup was readable: a new game
+            ResetMissing,    // the save was missing and no backup was readable: a new game
+            InUse,           // another running copy holds the save: nothing here is saved
+            CannotSave,      // writing fails (full disk, read-only storage); retried
+        };
+        Kind kind;
+        std::string text;
+        std::string backupTime;  // when the restored backup was made (Restored*)
+        std::string keptAs;      // where the damaged save was kept (Restored, Reset), if anywhere
+    };
+    std::optional<Notice> takeNotice();
     OpenState openState() const { return state_; }
     bool writable() const { return db_ != nullptr && !readOnly_; }
 
@@ -158,7 +173,7 @@ private:
     bool writeOne(const std::string& key, const std::optional<Value>& value);
     bool writePending();
     void writeFailed(const char* what);
-    void addNotice(std::string text);
+    void addNotice(Notice notice);
 
     void endBatch();
 
@@ -171,7 +186,7 @@ private:
     OpenState state_ = OpenState::Opened;
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: removal
-    std::deque<std::string> notices_;
+    std::deque<Notice> notices_;
     bool warnedWriteFailure_ = false;
     bool changedSinceBackup_ = false;
     double playTime_ = 0;

@@ -13,6 +13,8 @@ public:
 
     std::optional<float> intersect(const Ray& ray) const override;
     void refresh() override;
+    // The normal of the face the point lies on (the face it is nearest to, in the box's own proportions).
+    glm::vec3 normalAt(const glm::vec3& worldPoint) const override;
 
 private:
     glm::mat4 inverseWorld_{1.0f};

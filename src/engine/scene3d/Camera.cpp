@@ -36,6 +36,11 @@ bool Camera::layerActive() const { return inCanvasOrder_ && isActiveAndEnabled()
 
 void Camera::drawLayer(Renderer& renderer) { render3D(renderer, *this); }
 
+bool Camera::layerCoversScreen() const {
+    // In canvas order the view clears its rectangle, so a full rectangle hides everything before it.
+    return layerActive() && rect.x <= 0 && rect.y <= 0 && rect.x + rect.width >= 1 && rect.y + rect.height >= 1;
+}
+
 bool Camera::layerBlocks(glm::vec2 p) const {
     if (!blocksTouches || !layerActive()) return false;
     const ViewportRect vp = view().viewport;
@@ -67,6 +72,14 @@ CameraView Camera::view() const {
     return v;
 }
 
+bool Camera::WorldToUIPoint(const glm::vec3& world, const Transform& uiSpace, glm::vec2& local) const {
+    glm::vec3 s = WorldToScreenPoint(world);
+    if (!(s.z >= nearClipPlane)) return false;
+    // Root canvases are laid out in screen pixels, so a screen point is a UI world point.
+    local = glm::vec2(uiSpace.InverseTransformPoint(glm::vec3(s.x, s.y, 0)));
+    return true;
+}
+
 glm::vec3 Camera::forward() const { return transform().forward(); }
 
 }  // namespace engine
@@ -85,6 +98,7 @@ void Camera::readFields(const FieldReader& r) {
     r.get("blocksTouches", blocksTouches);
     r.get("clearBackground", clearBackground);
     r.get("backgroundColor", backgroundColor);
+    r.get("outline", outlineColor);
     if (fieldOfView <= 0 || fieldOfView >= 180) r.fail("fieldOfView", "must lie between 0 and 180 degrees");
     if (nearClipPlane <= 0 || farClipPlane <= nearClipPlane) r.fail("near", "needs 0 < near < far");
 }

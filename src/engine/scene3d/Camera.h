@@ -29,6 +29,9 @@ public:
     int depth = 0;  // cameras of a scene draw in rising depth
     bool clearBackground = false;
     Color backgroundColor = Color::rgb8(0x1b, 0x23, 0x38);
+    // Dark edges round opaque pieces where they stand in front of others (alpha 0: none),
+    // so every piece reads at a glance; see RenderQueue3D::setOutline.
+    Color outlineColor{0, 0, 0, 0};
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +49,7 @@ public:
     void drawLayer(Renderer& renderer) override;
     bool layerBlocks(glm::vec2 screenPoint) const override;
     GameObject* layerObject() override { return &gameObject(); }
+    bool layerCoversScreen() const override;
 
     // The projection as it stands, for a canvas of the current renderer's size.
     CameraView view() const;
@@ -57,6 +61,9 @@ public:
     glm::vec3 ViewportToWorldPoint(const glm::vec3& v) const { return view().viewportToWorld(v); }
     Ray ScreenPointToRay(const glm::vec2& screen) const { return view().screenPointToRay(screen); }
     Ray ViewportPointToRay(const glm::vec2& v) const { return view().viewportPointToRay(v); }
+    // Where a world point shows, in the local space of a UI object under a root canvas (a
+    // damage number's parent over a target); false when the point is not in front of the camera.
+    bool WorldToUIPoint(const glm::vec3& world, const Transform& uiSpace, glm::vec2& local) const;
 
     // The enabled camera tagged "MainCamera", else the first enabled one; null if none.
     static Camera* main();

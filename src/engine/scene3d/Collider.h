@@ -21,6 +21,8 @@ public:
     virtual std::optional<float> intersect(const Ray& ray) const = 0;
     // Recomputes world-space data (bounds included) from the transform.
     virtual void refresh() = 0;
+    // The outward unit normal of the surface at a world point on it (as of the last refresh()).
+    virtual glm::vec3 normalAt(const glm::vec3& worldPoint) const = 0;
 
     const glm::vec3& boundsMin() const { return boundsMin_; }
     const glm::vec3& boundsMax() const { return boundsMax_; }

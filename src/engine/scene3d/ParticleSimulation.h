@@ -89,6 +89,8 @@ public:
 
     // Advances by dt; `emitter` places new particles (its translation, rotation and scale).
     void step(float dt, const glm::mat4& emitter);
+    // Emits count particles at once, playing or not (a burst of sparks at a hit point).
+    void emitNow(int count, const glm::mat4& emitter) { emit(count, emitter); }
 
     const std::vector<Particle>& particles() const { return particles_; }
     float sizeOf(const Particle& p) const;

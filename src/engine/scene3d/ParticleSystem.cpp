@@ -57,6 +57,10 @@ void ParticleSystem::Awake() {
 void ParticleSystem::OnEnable() { registry().push_back(this); }
 void ParticleSystem::OnDisable() { std::erase(registry(), this); }
 
+void ParticleSystem::Emit(int count) {
+    if (count > 0) sim_.emitNow(count, transform().localToWorldMatrix());
+}
+
 void ParticleSystem::Update(float dt) { sim_.step(dt, transform().localToWorldMatrix()); }
 
 bool ParticleSystem::inUiSpace() const { return gameObject().rectTransform() != nullptr; }

@@ -41,6 +41,8 @@ public:
     void Stop(bool clear = false) { sim_.stop(clear); }
     void Clear() { sim_.clear(); }
     void Restart() { sim_.restart(); }
+    // A burst of count particles from where the emitter stands now, whether it plays or not.
+    void Emit(int count);
     bool isPlaying() const { return sim_.isPlaying(); }
     bool isEmitting() const { return sim_.isEmitting(); }
     bool isAlive() const { return sim_.isAlive(); }

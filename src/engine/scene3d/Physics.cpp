@@ -184,6 +184,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     hit.gameObject = &bestCollider->gameObject();
     hit.distance = best;
     hit.point = ray.GetPoint(best);
+    hit.normal = bestCollider->normalAt(hit.point);
     return true;
 }
 

@@ -16,6 +16,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;  // the collider's object
     glm::vec3 point{0.0f};
+    glm::vec3 normal{0, 0, -1};  // outward unit normal of the surface hit (bullet holes lie along it)
     float distance = 0;
     Transform& transform() const;
 };

@@ -14,6 +14,12 @@ std::optional<float> SphereCollider::intersect(const Ray& ray) const {
     return intersectRaySphere(ray, worldCenter_, worldRadius_);
 }
 
+glm::vec3 SphereCollider::normalAt(const glm::vec3& worldPoint) const {
+    glm::vec3 d = worldPoint - worldCenter_;
+    float len = glm::length(d);
+    return len > 0 ? d / len : glm::vec3(0, 0, -1);
+}
+
 void SphereCollider::refresh() {
     worldCenter_ = transform().TransformPoint(center);
     glm::vec3 s = glm::abs(transform().lossyScale());

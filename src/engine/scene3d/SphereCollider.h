@@ -12,6 +12,7 @@ public:
 
     std::optional<float> intersect(const Ray& ray) const override;
     void refresh() override;
+    glm::vec3 normalAt(const glm::vec3& worldPoint) const override;
 
 private:
     glm::vec3 worldCenter_{0.0f};

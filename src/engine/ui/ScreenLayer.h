@@ -23,6 +23,8 @@ public:
     virtual bool layerBlocks(glm::vec2 screenPoint) const = 0;
     // What a touch that stops here is delivered to.
     virtual GameObject* layerObject() = 0;
+    // True when it paints every pixel of the screen opaque: what is drawn before it is skipped.
+    virtual bool layerCoversScreen() const { return false; }
 
     // Registered layers in drawing order (sort order, then first registered first); only active ones.
     static std::vector<ScreenLayer*> ordered();

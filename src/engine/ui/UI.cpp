@@ -179,7 +179,16 @@ void UI::render(Renderer& renderer) {
     setScreenSize({float(renderer.canvasWidth()), float(renderer.canvasHeight())});
     layout();
     g_drawCount = 0;
-    for (const DrawItem& item : drawingOrder()) {
+    std::vector<DrawItem> items = drawingOrder();
+    // Under a layer that paints the whole screen nothing would show: start at the topmost such layer.
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].layer && items[i].layer->layerCoversScreen()) {
+            first = i;
+            break;
+        }
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (item.layer) {
             item.layer->drawLayer(renderer);
             continue;

@@ -242,12 +242,12 @@ TEST(KeyValueStoreTest, DamagedFileIsKeptAndTheNewestGoodBackupRestored) {
             EXPECT_FALSE(s.takeNotice());
             if (withBackup) {
                 EXPECT_EQ(s.openState(), KeyValueStore::OpenState::Restored);
-                EXPECT_NE(notice->find("restored from a backup"), std::string::npos) << *notice;
+                EXPECT_NE(notice->text.find("restored from a backup"), std::string::npos) << notice->text;
                 EXPECT_EQ(s.getInt("coins"), 100);
                 EXPECT_EQ(s.getString("filler/7"), std::string(100, 'h'));
             } else {
                 EXPECT_EQ(s.openState(), KeyValueStore::OpenState::ResetAfterDamage);
-                EXPECT_NE(notice->find("new game"), std::string::npos) << *notice;
+                EXPECT_NE(notice->text.find("new game"), std::string::npos) << notice->text;
                 EXPECT_FALSE(s.has("coins"));
             }
             // The damaged bytes are still on disk, untouched, next to the working store.
@@ -287,7 +287,7 @@ TEST(KeyValueStoreTest, DamagedBackupsAreSkippedAndAMissingFileIsRestored) {
     EXPECT_EQ(s.getInt("v"), 2);
     auto notice = s.takeNotice();
     ASSERT_TRUE(notice);
-    EXPECT_NE(notice->find("could not be found"), std::string::npos) << *notice;
+    EXPECT_NE(notice->text.find("could not be found"), std::string::npos) << notice->text;
 }
 
 TEST(KeyValueStoreTest, ASecondRunningCopyNeverWritesOverTheFirst) {
@@ -299,7 +299,7 @@ TEST(KeyValueStoreTest, ASecondRunningCopyNeverWritesOverTheFirst) {
         EXPECT_EQ(second.openState(), KeyValueStore::OpenState::InUseElsewhere);
         auto notice = second.takeNotice();
         ASSERT_TRUE(notice);
-        EXPECT_NE(notice->find("already running"), std::string::npos) << *notice;
+        EXPECT_NE(notice->text.find("already running"), std::string::npos) << notice->text;
         EXPECT_FALSE(second.setInt("coins", 1));
         EXPECT_EQ(second.getInt("coins"), 1);  // this window still plays
         second.tick(600);
@@ -351,7 +351,7 @@ TEST_F(KeyValueStoreFaultTest, FullDiskKeepsTheGameRunningAndRetries) {
     // Warned once, however many writes fail.
     auto notice = s.takeNotice();
     ASSERT_TRUE(notice);
-    EXPECT_NE(notice->find("can't be saved"), std::string::npos);
+    EXPECT_NE(notice->text.find("can't be saved"), std::string::npos);
     EXPECT_FALSE(s.setInt("coins", 30));
     s.tick(100);
     EXPECT_FALSE(s.takeNotice());

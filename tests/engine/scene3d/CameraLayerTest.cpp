@@ -79,6 +79,18 @@ TEST(CameraLayerTest, DrawsBetweenTheCanvasesBelowAndAboveItsSortOrder) {
     EXPECT_TRUE(close(at({250, -500}), Color::white())) << "the level's display at the same order is on top";
     EXPECT_TRUE(close(at({-250, 500}), Color::rgb8(0xe0, 0x20, 0x20))) << "pop-ups are on top";
 
+    const int drawnOverWholeScreen = UI::lastDrawCount();
+
+    // Over the lower half only, the main screen shows above it, and is drawn at all.
+    s.camera->rect = {0, 0, 1, 0.5f};
+    s.ui.renderer->beginFrame(Color::black());
+    UI::render(*s.ui.renderer);
+    f = s.ui.renderer->readPixels();
+    EXPECT_TRUE(close(at({300, 300}), Color::rgb8(0x20, 0xc0, 0x40)));
+    EXPECT_TRUE(close(at({300, -300}), s.camera->backgroundColor));
+    EXPECT_EQ(UI::lastDrawCount(), drawnOverWholeScreen + 2) << "the hidden background and button are skipped";
+    s.camera->rect = {0, 0, 1, 1};
+
     // Out of canvas order the camera draws first again, and the main screen hides it.
     s.camera->clearSortOrder();
     s.ui.renderer->beginFrame(Color::black());
@@ -122,6 +134,31 @@ TEST(CameraLayerTest, TouchesStopAtTheViewButReachCanvasesAboveIt) {
     s.camera->gameObject().SetActive(false);
     s.ui.tap(LayeredScene::centre({0, 0}));
     EXPECT_EQ(s.mainClicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraLayerTest, WorldPointsMapIntoAUiParentForPopUps) {
+    UITestScene ui;
+    GameObject* cam = GameObject::Create("LevelCamera");
+    cam->transform().setLocalPosition({0, 2, -8});
+    cam->transform().setLocalEulerAngles({10, 5, 0});
+    Camera* camera = cam->AddComponent<Camera>();
+    // A scaled, offset layer for the numbers.
+    GameObject* layer = UITestScene::make("Numbers", ui.canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                          {40, -30}, {400, 400});
+    layer->transform().setLocalScale({0.5f, 0.5f, 1});
+    UI::layout();
+    const glm::vec3 target(1.2f, 1.0f, 3.0f);
+    glm::vec2 local;
+    ASSERT_TRUE(camera->WorldToUIPoint(target, layer->transform(), local));
+    glm::vec3 placed = layer->transform().TransformPoint(glm::vec3(local, 0));
+    glm::vec3 screen = camera->WorldToScreenPoint(target);
+    EXPECT_NEAR(placed.x, screen.x, 0.01f);
+    EXPECT_NEAR(placed.y, screen.y, 0.01f);
+    EXPECT_FALSE(camera->WorldToUIPoint({0, 2, -12}, layer->transform(), local)) << "behind the camera";
 }
 
 }  // namespace

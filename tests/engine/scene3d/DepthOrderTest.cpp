@@ -113,29 +113,37 @@ protected:
         }
     }
 
+    // A disc facing the camera with a ring and a bull's-eye nested in it, each a little
+    // thicker than the one round it; the probes sit on each one's front face.
+    std::vector<Probe> targetDisc() {
+        GameObject* target = GameObject::Create("Target");
+        part("disc", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {1.0f, 0.10f, 1.0f}, Color::rgb8(0xf2, 0xf2, 0xf2),
+             target);
+        part("ring", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.66f, 0.14f, 0.66f},
+             Color::rgb8(0xe8, 0x2c, 0x2c), target);
+        part("bull", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.30f, 0.18f, 0.30f},
+             Color::rgb8(0x2c, 0x4c, 0xe8), target);
+        std::vector<Probe> probes;
+        for (int i = 0; i < 12; ++i) {
+            float a = 6.2831853f * (float(i) + 0.5f) / 12.0f;
+            glm::vec2 dir(std::cos(a), std::sin(a));
+            probes.push_back({glm::vec3(dir * 0.42f, -0.05f), Hue::White});
+            probes.push_back({glm::vec3(dir * 0.245f, -0.07f), Hue::Red});
+            probes.push_back({glm::vec3(dir * 0.08f, -0.09f), Hue::Blue});
+        }
+        return probes;
+    }
+
     Engine engine;
     Renderer renderer;
     Camera* camera = nullptr;
     Picture frame;
 };
 
+
 TEST_F(DepthOrderTest, NestedRingsOfATargetDiscNeverSliceEachOther) {
-    // A disc facing the camera with a ring and a bull's-eye nested in it, each a little
-    // thicker than the one round it, seen close and from the upper right.
-    const Color white = Color::rgb8(0xf2, 0xf2, 0xf2), red = Color::rgb8(0xe8, 0x2c, 0x2c),
-                blue = Color::rgb8(0x2c, 0x4c, 0xe8);
-    GameObject* target = GameObject::Create("Target");
-    part("disc", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {1.0f, 0.10f, 1.0f}, white, target);
-    part("ring", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.66f, 0.14f, 0.66f}, red, target);
-    part("bull", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.30f, 0.18f, 0.30f}, blue, target);
-    std::vector<Probe> probes;
-    for (int i = 0; i < 12; ++i) {
-        float a = 6.2831853f * (float(i) + 0.5f) / 12.0f;
-        glm::vec2 dir(std::cos(a), std::sin(a));
-        probes.push_back({glm::vec3(dir * 0.42f, -0.05f), Hue::White});
-        probes.push_back({glm::vec3(dir * 0.245f, -0.07f), Hue::Red});
-        probes.push_back({glm::vec3(dir * 0.08f, -0.09f), Hue::Blue});
-    }
+    // Seen close from the upper right, lower left and above.
+    std::vector<Probe> probes = targetDisc();
     const glm::vec3 views[] = {{0.9f, 0.7f, -2.2f}, {-1.1f, -0.4f, -1.9f}, {0.2f, 1.2f, -1.6f}};
     for (size_t v = 0; v < std::size(views); ++v) {
         lookAt(views[v] * 1.4f, {0, 0, 0});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -131,6 +132,38 @@ TEST_F(PhysicsTest, HitReportsPointDistanceAndFollowsMovesAndActivation) {
 
     GameObject::Destroy(a);
     EXPECT_FALSE(Physics::Raycast(ray, 100)) << "destroyed at once as far as rays go";
+}
+
+TEST_F(PhysicsTest, HitsReportTheOutwardNormalOfTheFaceHit) {
+    // A stretched, turned box and a mirrored one: normals stay square to the faces they leave.
+    box({"turned", {0, 0, 5}, {0, 45, 0}, {2, 1, 1}, {1, 1, 1}});
+    box({"mirrored", {0, 6, 5}, {0, 0, 0}, {-1, 1, 1}, {2, 2, 2}});
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform().setLocalPosition({6, 0, 5});
+    ball->AddComponent<SphereCollider>();
+    struct Case {
+        Ray ray;
+        const char* name;
+        glm::vec3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        // From the front the turned box shows the -z face of its local frame, turned 45 degrees left.
+        {Ray({0.3f, 0, -5}, {0, 0, 1}), "turned", {-s, 0, -s}},
+        {Ray({0, 3, 5}, {0, -1, 0}), "turned", {0, 1, 0}},
+        {Ray({-8, 6, 5}, {1, 0, 0}), "mirrored", {-1, 0, 0}},
+        {Ray({0, 6, -5}, {0, 0, 1}), "mirrored", {0, 0, -1}},
+        {Ray({6, 0, -5}, {0, 0, 1}), "ball", {0, 0, -1}},
+        {Ray({6, 8, 5}, {0, -1, 0}), "ball", {0, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        auto hit = Physics::Raycast(k.ray, 100);
+        ASSERT_TRUE(hit) << k.name;
+        EXPECT_EQ(hit->gameObject->name(), k.name);
+        EXPECT_NEAR(glm::length(hit->normal - k.normal), 0, 1e-3f)
+            << k.name << ": " << hit->normal.x << "," << hit->normal.y << "," << hit->normal.z;
+        EXPECT_LT(glm::dot(hit->normal, k.ray.direction), 0) << "the normal faces the shooter";
+    }
 }
 
 TEST_F(PhysicsTest, SphereCollidersScaleWithTheirObject) {

@@ -102,6 +102,24 @@ TEST(Prefab3DTest, BuildsMeshesCollidersAnimatorsParticlesAndTexts) {
     EXPECT_FLOAT_EQ(ParticleSystem::EffectLength(*t->Find("thing")), 0.0f) << "no emitters";
 }
 
+TEST(Prefab3DTest, ALevelCameraTakesItsCanvasOrderFromThePrefab) {
+    Engine engine;
+    auto prefab = Prefab::FromText(R"({"name": "Level", "transform": {}, "children": [
+        {"name": "Camera", "transform": {"position": [0, 3, -9]},
+         "components": [{"type": "Camera", "fieldOfView": 45, "sortOrder": 15, "blocksTouches": true}]},
+        {"name": "Preview", "transform": {}, "components": [{"type": "Camera"}]},
+        {"name": "Directional Light", "transform": {}, "components": [{"type": "Light", "groundShade": 0.4}]}]})",
+                                   "test/Level");
+    ASSERT_TRUE(prefab);
+    GameObject* level = prefab->Instantiate();
+    auto* cam = level->Find("Camera")->GetComponent<Camera>();
+    EXPECT_TRUE(cam->inCanvasOrder());
+    EXPECT_EQ(cam->sortOrder(), 15);
+    EXPECT_TRUE(cam->blocksTouches);
+    EXPECT_FALSE(level->Find("Preview")->GetComponent<Camera>()->inCanvasOrder()) << "drawn before the canvases";
+    EXPECT_FLOAT_EQ(level->Find("Directional Light")->GetComponent<Light>()->groundShade, 0.4f);
+}
+
 TEST(Prefab3DTest, BadFieldsFailThePrefabWithAClearLine) {
     Engine engine;
     const struct {
@@ -113,6 +131,7 @@ TEST(Prefab3DTest, BadFieldsFailThePrefabWithAClearLine) {
         {R"({"type": "BoxCollider", "size": "big"})", "size"},
         {R"({"type": "SphereCollider", "radius": -1})", "radius"},
         {R"({"type": "Camera", "fieldOfView": 0})", "fieldOfView"},
+        {R"({"type": "Light", "groundShade": 1.5})", "groundShade"},
         {R"({"type": "Animator", "clips": [{"tracks": []}]})", "name"},
         {R"({"type": "Animator", "clips": [{"name": "a", "tracks": [{"property": "size", "keys": [{"t": 0, "v": 1}]}]}]})",
          "unknown property"},

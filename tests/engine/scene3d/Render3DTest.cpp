@@ -245,3 +245,32 @@ TEST(PreviewStageTest, DefaultCameraFramesTheWholeTreeAndAddsALight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Render3DTest, EmitBurstsSparksFromAStoppedEmitterWhereItStands) {
+    GameObject* e = GameObject::Create("Gun_SparkExplosion");
+    auto* ps = e->AddComponent<ParticleSystem>();
+    ps->settings().rateOverTime = 0;
+    ps->settings().startLifetime = 0.4f;
+    ps->settings().startSpeed = 0;
+    ps->settings().startSize = 0.5f;
+    ps->settings().startColor = Color::rgb8(0xff, 0xd0, 0x20);
+    ps->Stop(true);
+    engine.tick(0.1f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    const glm::vec3 at(1.0f, 0.5f, 2.0f);
+    e->transform().setLocalPosition(at);
+    ps->Emit(12);
+    EXPECT_EQ(ps->particleCount(), 12);
+    draw();
+    SDL_Color c = pixel(at);
+    EXPECT_GT(c.r, 200);
+    EXPECT_GT(c.g, 150);
+    EXPECT_LT(c.b, 100) << "the burst shows at the emitter";
+    for (int i = 0; i < 30; ++i) engine.tick(1.0f / 60.0f);
+    EXPECT_EQ(ps->particleCount(), 0) << "and is gone after its lifetime";
+    EXPECT_FALSE(ps->isEmitting()) << "a burst does not start the emitter";
+}
+
+}  // namespace
