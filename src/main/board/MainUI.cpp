@@ -21,6 +21,7 @@
 #include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 #include "services/AdStatistics.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
 
@@ -54,9 +55,9 @@ void MainUI::Start() {
     refreshRangeLock();
     applyLoginRules(true);
     step("setSignStatus");
-    SendMsg("setSignStatus");
+    SendMsg(msg::setSignStatus);
     step("UI_dailyNumberChange");
-    SendMsg("UI_dailyNumberChange");
+    SendMsg(msg::UI_dailyNumberChange);
     checkOfflineIncome(true);
     mIsInit = true;
     // The store is the heaviest page to build; built a moment after the main screen is up,
@@ -95,8 +96,8 @@ void MainUI::gameActive() {
     ZorvStatistics::appForeground();
     applyLoginRules(false);
     checkOfflineIncome(true);
-    SendMsg("UI_dailyNumberChange");
-    SendMsg("setSignStatus");
+    SendMsg(msg::UI_dailyNumberChange);
+    SendMsg(msg::setSignStatus);
     resetSounds();
 }
 

@@ -131,7 +131,6 @@ private:
     void resetSounds();
     void sendPlayerData();
 
-    void onMessage(const std::string& name, const KeyAndValue* kv);
     void initSupplybox();
     void hideSupplyBox();
 

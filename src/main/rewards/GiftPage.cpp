@@ -19,6 +19,7 @@
 #include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
 #include "main/rewards/RewardHelper.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(GiftPage)
 
@@ -57,7 +58,7 @@ void GiftPage::Init() {
     AddClick("btnGet", [this](engine::GameObject*) { onClickGet(); });
     // Sent after a return from the background (among others): the countdown starts again
     // from the clock.
-    AddListener("UI_dailyNumberChange", MsgHandler(this, &GiftPage::onDailyNumberChange));
+    AddListener(msg::UI_dailyNumberChange, MsgHandler(this, &GiftPage::onDailyNumberChange));
     refresh();
 }
 
@@ -87,7 +88,7 @@ void GiftPage::refresh() {
     } else {
         startCountdown();
     }
-    SendMsg("UI_dailyNumberChange");
+    SendMsg(msg::UI_dailyNumberChange);
     refreshing_ = false;
 }
 

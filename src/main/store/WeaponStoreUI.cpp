@@ -20,6 +20,7 @@
 #include "main/store/UScrollRect_weapon.h"
 #include "main/store/WeaponItemUI.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(WeaponStoreUI)
 
@@ -47,10 +48,10 @@ void WeaponStoreUI::Init() {
         b->addListener([] { UIManager::_Instance().CloseUI(kPageName); });
     else
         AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
-    AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
+    AddListener(msg::UI_Store_getFreeAdWeapon, MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
     // Income keeps arriving while the store is open: prices come into reach.
-    AddListener("DollarChange", MsgHandler(this, &WeaponStoreUI::onWalletChanged));
-    AddListener("DiamondChange", MsgHandler(this, &WeaponStoreUI::onWalletChanged));
+    AddListener(msg::DollarChange, MsgHandler(this, &WeaponStoreUI::onWalletChanged));
+    AddListener(msg::DiamondChange, MsgHandler(this, &WeaponStoreUI::onWalletChanged));
     generateWeapons();
     if (mScroll) mScroll->SetData(&mList);
 }
