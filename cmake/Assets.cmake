@@ -52,3 +52,23 @@ add_custom_command(
 
 set_property(GLOBAL PROPERTY ZORV_GENERATED_ASSETS "")
 add_custom_target(assets ALL DEPENDS ${ZORV_ASSET_STAMP} ${ZORV_FONT_OUTPUTS} ${ZORV_SOUND_OUTPUTS} ${ZORV_GUN_OUTPUTS})
+
+# Shooting-level models, round layouts and particles, built by tools/gentargets; a file of
+# the same path under assets/ wins.
+set(ZORV_LEVEL3D_OUTPUTS)
+foreach(n RANGE 1 26)
+  list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Mesh/Prefab/target/target_${n}.json)
+endforeach()
+foreach(name r_table r_wire r_floor r_cross r_roof r_lifter r_table_wire r_floor_roof r_cross_lifter r_hall)
+  list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Mesh/Prefab/round/${name}.json)
+endforeach()
+foreach(name BulletHole Gun_SparkExplosion crack)
+  list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Particle/${name}.json)
+endforeach()
+add_custom_command(
+  OUTPUT ${ZORV_LEVEL3D_OUTPUTS}
+  COMMAND tool_gentargets ${ZORV_ASSET_DIR} ${CMAKE_SOURCE_DIR}/assets
+  DEPENDS tool_gentargets ${ZORV_ASSET_STAMP}
+  COMMENT "Building target models and round layouts")
+add_custom_target(level3d_assets ALL DEPENDS ${ZORV_LEVEL3D_OUTPUTS})
+add_dependencies(assets level3d_assets)

@@ -10,25 +10,10 @@
 #include "engine/platform/MainQueue.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
-#include "frame/core/ZorvUtils.h"
-#include "player/PlayerConfigContext.h"
-#include "player/PlayerDataModel.h"
-#include "services/platformAdHelper.h"
-#include "player/PlayerStore.h"
-#include "services/AdStatistics.h"
-
-namespace {
-PlayerConfigContext& playerContext() {
-    static PlayerConfigContext context;
-    return context;
-}
-}  // namespace
 
 App::App(CommandLine options) : options_(std::move(options)) {}
 
 App::~App() {
-    PlayerStore::attach(nullptr);
-    playerContext().attachStore(nullptr);
     store_.reset();
     renderer_.shutdown();
     if (sdlStarted_) {
@@ -52,13 +37,6 @@ bool App::init() {
     if (!options_.dataDir.empty()) engine::Paths::setDataDir(options_.dataDir);
     if (options_.seed) engine::Random::setMasterSeed(*options_.seed);
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
-    // The player record and the on-device rules keep their values in this store.
-    PlayerStore::attach(store_.get());
-    ConfigContext::install(&playerContext());
-    // The remote configuration is kept in the same store, for the next start.
-    playerContext().attachStore(store_.get());
-    AdStatistics::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
-    platformAdHelper::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "config/ConfigContext.h"
 #include "config/NewShootDefines.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -19,24 +20,48 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "frame/widgets/FrameSprites.h"
+#include "frame/host/GameHost.h"
 #include "frame/text/GameText.h"
 #include "frame/widgets/ShowFPSLogic.h"
 #include "main/board/MainUI.h"
+#include "player/PlayerStore.h"
 #include "services/ZorvStatistics.h"
 
 ZorvGame::ZorvGame() : engine_(std::make_unique<engine::Engine>()) {}
 
-ZorvGame::~ZorvGame() {
-    if (ZorvStatistics::provider() == analytics_.get()) ZorvStatistics::setProvider(nullptr);
-    engine::Text::setLocaliser(nullptr);
-}
+ZorvGame::~ZorvGame() { unwire(); }
 
-bool ZorvGame::start(App& app) {
-    app_ = &app;
+void ZorvGame::wire(App& app) {
+    // The player record and the on-device rules keep their values in the app's store.
+    PlayerStore::attach(&app.store());
+    ConfigContext::install(&playerContext_);
+    // The remote configuration is kept in the same store, for the next start.
+    playerContext_.attachStore(&app.store());
+    GameHost::install(&host_);
     FrameSprites::registerAll();
     engine::Text::setLocaliser([](const std::string& key) { return GameText::getText(key); });
     analytics_ = std::make_shared<engine::LocalAnalytics>();
     ZorvStatistics::setProvider(analytics_);
+    wired_ = true;
+}
+
+void ZorvGame::unwire() {
+    if (ZorvStatistics::provider() == analytics_.get()) ZorvStatistics::setProvider(nullptr);
+    engine::Text::setLocaliser(nullptr);
+    if (!wired_) return;
+    wired_ = false;
+    // The scene goes before the store and the host it reads.
+    audio_.reset();
+    engine_.reset();
+    GameHost::install(nullptr);
+    ConfigContext::install(nullptr);
+    playerContext_.attachStore(nullptr);
+    PlayerStore::attach(nullptr);
+}
+
+bool ZorvGame::start(App& app) {
+    app_ = &app;
+    wire(app);
 
     audio_ = std::make_unique<engine::AudioSystem>();
     audio_->attachTo(*engine_);

@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/ZorvGameHost.h"
+#include "player/PlayerConfigContext.h"
 #include "frame/pages/SaveNotices.h"
 
 namespace engine {
@@ -14,6 +16,11 @@ class LocalAnalytics;
 // The game: boots the engine, loads the "Main" scene (whose main screen page runs
 // the start sequence), feeds it time, draws it, and hands it the application
 // lifecycle. Touches reach the UI through the app's event system.
+//
+// All of the game's wiring happens in start() (and is undone by the destructor): the
+// player's store, the configuration's view of the player, the game host that answers
+// the lower layers, the text localiser, analytics and the procedural pictures. Nothing
+// else installs a store, a context or a host.
 class ZorvGame : public AppDelegate {
 public:
     ZorvGame();
@@ -33,7 +40,13 @@ public:
     void toggleFps();
 
 private:
+    void wire(App& app);
+    void unwire();
+
     App* app_ = nullptr;
+    ZorvGameHost host_;
+    PlayerConfigContext playerContext_;
+    bool wired_ = false;
     std::unique_ptr<engine::Engine> engine_;
     // After the engine: the sounds stop before the scene goes.
     std::unique_ptr<engine::AudioSystem> audio_;

@@ -24,11 +24,29 @@ public:
     virtual int getFoodGemPrice(int foodType, int timeNow) const;
     virtual float getNowShootRewardRatio() const;
 
-    // Shooting-level model.
-    virtual int level() const { return mLevel; }
-    virtual std::vector<int>& expectList() { return mExpectList; }
-    virtual void setSpecialBottleNum(int n) { SpecialBottleNum = n; }
-    virtual void setRoundPrefaId(int id) { roundPrefaId = id; }
+    // Shooting-level model: the linked model when there is one, else the plain values below.
+    virtual int level() const { return levelModel_ ? levelModel_->level() : mLevel; }
+    virtual std::vector<int>& expectList() { return levelModel_ ? levelModel_->expectList() : mExpectList; }
+    virtual void setSpecialBottleNum(int n) {
+        if (levelModel_) levelModel_->setSpecialBottleNum(n);
+        else SpecialBottleNum = n;
+    }
+    virtual void setRoundPrefaId(int id) {
+        if (levelModel_) levelModel_->setRoundPrefaId(id);
+        else roundPrefaId = id;
+    }
+
+    // What the shooting-level model offers the generators; the model links itself when
+    // it is made (nullptr unlinks), whichever context is installed.
+    class LevelModelLink {
+    public:
+        virtual ~LevelModelLink() = default;
+        virtual int level() const = 0;
+        virtual std::vector<int>& expectList() = 0;
+        virtual void setSpecialBottleNum(int n) = 0;
+        virtual void setRoundPrefaId(int id) = 0;
+    };
+    static void linkLevelModel(LevelModelLink* model) { levelModel_ = model; }
 
     // Localised text from the text table.
     virtual std::string getText(const std::string& key) const;
@@ -55,6 +73,7 @@ public:
     int roundPrefaId = 0;
 
 private:
+    static inline LevelModelLink* levelModel_ = nullptr;
     engine::KeyValueStore* store_ = nullptr;
     std::vector<std::pair<std::string, std::string>> strings_;
 };

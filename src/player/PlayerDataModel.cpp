@@ -11,13 +11,13 @@
 #include "engine/platform/Log.h"
 #include "frame/messages/KeyAndValue.h"
 #include "frame/messages/MessageCenter.h"
-#include "frame/pages/ToastMessage.h"
 #include "frame/core/ZorvUtils.h"
 #include "player/PlayerStore.h"
 #include "player/StoredValueReader.h"
 #include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 #include "services/AdStatistics.h"
+#include "frame/host/GameHost.h"
 
 using engine::BigInteger;
 using Json = PlayerDataModel::Json;
@@ -25,19 +25,6 @@ using Json = PlayerDataModel::Json;
 namespace {
 constexpr int kMaxInt = std::numeric_limits<int32_t>::max();
 constexpr const char* kDefaultGunList = "[1,0,0,0,0,0,0,0,0,0,0,0]";
-
-std::function<void(const std::string&)>& toastSink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
-std::function<void(int)>& badgeSink() {
-    static std::function<void(int)> sink;
-    return sink;
-}
-std::function<bool()>& guideQuery() {
-    static std::function<bool()> q;
-    return q;
-}
 
 void send(const char* type) {
     MessageCenter::_Instance().SendMsg(type, nullptr);
@@ -97,22 +84,8 @@ void PlayerDataModel::Init() {
     if (!store_ && storeGeneration_ != PlayerStore::generation()) *this = PlayerDataModel();
 }
 
-void PlayerDataModel::setToastSink(std::function<void(const std::string&)> sink) {
-    toastSink() = std::move(sink);
-}
-void PlayerDataModel::setBadgeReportSink(std::function<void(int)> sink) {
-    badgeSink() = std::move(sink);
-}
-void PlayerDataModel::setGuideRunningQuery(std::function<bool()> query) {
-    guideQuery() = std::move(query);
-}
-
 void PlayerDataModel::toast(const std::string& textKey) {
-    if (toastSink()) {
-        toastSink()(textKey);
-    } else if (!ToastMessage::showToastKey(textKey)) {
-        engine::Log::info("toast (no toast layer): " + textKey);
-    }
+    GameHost::get().toast(textKey);
 }
 
 LocalServerHelper* PlayerDataModel::server() const {
@@ -653,7 +626,7 @@ bool PlayerDataModel::checkUpdateBadge(int score) {
     if (score <= m_badgeScore) return false;
     m_badgeScore = score;
     saveInt("badgeScore", score);
-    if (badgeSink()) badgeSink()(score);
+    GameHost::get().reportBestScore(score);
     return true;
 }
 
@@ -664,7 +637,7 @@ int PlayerDataModel::GetNextGemLevelScore() const {
 }
 
 std::optional<std::array<int, 4>> PlayerDataModel::GetNextGemLevelData() const {
-    if (guideQuery() && guideQuery()()) return std::nullopt;
+    if (GameHost::get().guideRunning()) return std::nullopt;
     for (const auto& row : GameConfigMnger::gunShootGemLevelConfig)
         if (row[0] == m_gemLevel) return row;
     return std::nullopt;

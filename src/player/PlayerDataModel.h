@@ -51,13 +51,6 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     LocalServerHelper* server() const;
     engine::KeyValueStore& store() const;
 
-    // Where refusals go (default: the toast layer) and best scores are reported (the ad
-    // facade's leaderboard hooks; unset: nowhere).
-    static void setToastSink(std::function<void(const std::string& textKey)> sink);
-    static void setBadgeReportSink(std::function<void(int score)> sink);
-    // Whether a tutorial guide runs (the tutorial fills this in); unset means none.
-    static void setGuideRunningQuery(std::function<bool()> query);
-
     // ---- Start and lifecycle steps ----
     // First frame: the login rules applied as a fresh login.
     void applyLogin();

@@ -3,17 +3,14 @@
 #include "engine/platform/Log.h"
 #include "frame/core/ZorvUtils.h"
 #include "services/ZorvStatistics.h"
+#include "frame/host/GameHost.h"
 
 namespace {
 AdStatistics::CustomEventSink& customSink() {
     static AdStatistics::CustomEventSink sink;
     return sink;
 }
-std::function<bool()>& newPlayerQuery() {
-    static std::function<bool()> q;
-    return q;
-}
-bool playerIsNew() { return newPlayerQuery() && newPlayerQuery()(); }
+bool playerIsNew() { return GameHost::get().isNewPlayer(); }
 
 void customEvent(const std::string& name, const std::map<std::string, std::string>* params) {
     if (customSink()) customSink()(name, params);
@@ -22,7 +19,6 @@ void customEvent(const std::string& name, const std::map<std::string, std::strin
 }  // namespace
 
 void AdStatistics::setCustomEventSink(CustomEventSink sink) { customSink() = std::move(sink); }
-void AdStatistics::setNewPlayerQuery(std::function<bool()> query) { newPlayerQuery() = std::move(query); }
 
 void AdStatistics::StatCustomEvent(const std::string& eventName, const std::map<std::string, std::any>* dic) {
     if (!dic) {

@@ -12,8 +12,6 @@ class AdStatistics {
 public:
     using CustomEventSink = std::function<void(const std::string&, const std::map<std::string, std::string>*)>;
     static void setCustomEventSink(CustomEventSink sink);
-    // Whether the player counts as new; unset means not new.
-    static void setNewPlayerQuery(std::function<bool()> query);
     static void StatCustomEvent(const std::string& eventName, const std::map<std::string, std::any>* dic);
     static void StatCustomEvent_tryWatchVideo(const std::string& watchPoint, bool isFake);
     static void StatCustomEvent_completeWatchVideo(const std::string& watchPoint, bool isFake);

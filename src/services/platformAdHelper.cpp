@@ -8,6 +8,7 @@
 #include "frame/messages/MessageCenter.h"
 #include "frame/pages/ToastMessage.h"
 #include "services/DesktopAdsProvider.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(platformAdHelper)
 
@@ -18,15 +19,10 @@ platformAdHelper::ProviderFactory& factory() {
     static platformAdHelper::ProviderFactory f;
     return f;
 }
-std::function<bool()>& newPlayerQuery() {
-    static std::function<bool()> q;
-    return q;
-}
 }  // namespace
 
 void platformAdHelper::setProviderFactory(ProviderFactory f) { factory() = std::move(f); }
-void platformAdHelper::setNewPlayerQuery(std::function<bool()> query) { newPlayerQuery() = std::move(query); }
-bool platformAdHelper::isNewPlayer() { return newPlayerQuery() && newPlayerQuery()(); }
+bool platformAdHelper::isNewPlayer() { return GameHost::get().isNewPlayer(); }
 
 platformAdHelper::~platformAdHelper() {
     if (instance == this) instance = nullptr;

@@ -30,8 +30,7 @@ public:
 
     // The network the next facade starts with; unset means the desktop placeholder network.
     static void setProviderFactory(ProviderFactory factory);
-    // Whether the player counts as new; unset means not new.
-    static void setNewPlayerQuery(std::function<bool()> query);
+    // Whether the player counts as new (the game host's answer).
     static bool isNewPlayer();
 
     static platformAdHelper* instance;

@@ -17,6 +17,7 @@
 #include "frame/widgets/SoundButtonTool.h"
 #include "frame/sound/VibrationManager.h"
 #include "support/SoundFiles.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -42,10 +43,11 @@ protected:
         auto mm = std::make_unique<MediaManager>();
         mm->playerCount = 2;
         manager_ = static_cast<MediaManager*>(obj->AddComponent(std::move(mm)));
-        MediaManager::setSoundSettingQuery([this] { return soundOn_; });
+        host_ = std::make_unique<testsupport::TestHost>();
+        host_->sound = [this] { return soundOn_; };
     }
     void TearDown() override {
-        MediaManager::setSoundSettingQuery({});
+        host_.reset();
         engine_.scenes().unloadAll();
         audio_.reset();
         std::filesystem::remove_all(dir_);
@@ -64,6 +66,7 @@ protected:
     std::unique_ptr<engine::AudioSystem> audio_;
     MediaManager* manager_ = nullptr;
     bool soundOn_ = true;
+    std::unique_ptr<testsupport::TestHost> host_;
 };
 
 TEST_F(MediaManagerTest, SoundSettingOffPlaysNothingButStopStillStops) {
@@ -164,12 +167,12 @@ TEST(VibrationManagerTest, LongAndShortUnderTheSetting) {
     std::vector<int> log;
     auto previous = engine::Haptics::setBackend(std::make_unique<HapticsLog>(&log));
     bool on = true;
-    VibrationManager::setVibrationSettingQuery([&] { return on; });
+    testsupport::TestHost host;
+    host.vibration = [&] { return on; };
     VibrationManager::Vibrate(true);
     VibrationManager::Vibrate(false);
     on = false;
     VibrationManager::Vibrate(true);
-    VibrationManager::setVibrationSettingQuery({});
     engine::Haptics::setBackend(std::move(previous));
     EXPECT_EQ(log, (std::vector<int>{400, 15}));
 }

@@ -9,6 +9,7 @@
 
 #include "frame/core/ZorvUtils.h"
 #include "services/AdStatistics.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ protected:
         ZorvStatistics::setProvider(nullptr);
         ZorvStatistics::disableAutoTrack();
         AdStatistics::setCustomEventSink(nullptr);
-        AdStatistics::setNewPlayerQuery(nullptr);
     }
     std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
 };
@@ -59,7 +59,8 @@ TEST_F(ZorvStatisticsTest, VideoWrappersSkipNewPlayersAndFakeVideosButNotErrors)
         custom.push_back(name + (p && p->count("position") ? ":" + p->at("position") : ""));
     });
     bool isNew = true;
-    AdStatistics::setNewPlayerQuery([&] { return isNew; });
+    testsupport::TestHost host;
+    host.newPlayer = [&] { return isNew; };
     AdStatistics::StatCustomEvent_tryWatchVideo("speedup", false);
     AdStatistics::StatCustomEvent_errorWatchVideo("speedup", "no_fill");
     isNew = false;

@@ -14,6 +14,9 @@
 #include "main/rewards/Cell_sign.h"
 #include "main/modes/sub_badge.h"
 #include "main/store/sub_gunProperty.h"
+#include "engine/platform/Json.h"
+#include "player/PlayerDataModel.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -74,7 +77,8 @@ TEST(BadgesAndCellsTest, SignCellsShowReceivedTodayAndAhead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.day) + (c.todaySigned ? " signed" : " unsigned"));
-        Cell_sign::setSignQueries([] { return 3; }, [signedToday = c.todaySigned] { return signedToday; });
+        const engine::Json::Ordered answer = {{"signinDay", 3}, {"todaySignin", c.todaySigned ? 1 : 0}};
+        PlayerDataModel::_Instance().parseFromServer(&answer, false);
         auto* cell = s.make<Cell_sign>("UI/cell_sign");
         ASSERT_NE(cell, nullptr);
         cell->setAwardNum(150);
@@ -85,12 +89,15 @@ TEST(BadgesAndCellsTest, SignCellsShowReceivedTodayAndAhead) {
         EXPECT_EQ(cell->mLabelGemNum->text(), "x150");
         EXPECT_EQ(cell->dayIdx(), c.day);
     }
-    Cell_sign::setSignQueries(nullptr, nullptr);
+    const engine::Json::Ordered reset = {{"signinDay", 1}, {"todaySignin", 1}};
+    PlayerDataModel::_Instance().parseFromServer(&reset, false);
 }
 
 TEST(BadgesAndCellsTest, LevelRulerShowsGemsOnlyOnRewardLevelsStillAhead) {
     CellScene s;
-    Cell_shootLevelRuler::setLevelQueries([] { return 4; }, [] { return 1; });
+    testsupport::TestHost host;
+    host.shoot = [] { return 4; };
+    host.timed = [] { return 1; };
     auto* six = s.make<Cell_shootLevelRuler>("UI/cell_shootLevelRuler");
     auto* five = s.make<Cell_shootLevelRuler>("UI/cell_shootLevelRuler");
     auto* three = s.make<Cell_shootLevelRuler>("UI/cell_shootLevelRuler");
@@ -109,7 +116,6 @@ TEST(BadgesAndCellsTest, LevelRulerShowsGemsOnlyOnRewardLevelsStillAhead) {
     six->changeToNowLevel();
     EXPECT_TRUE(six->mDcrtNow->activeSelf());
     EXPECT_FALSE(six->mDcrtNotReach->activeSelf());
-    Cell_shootLevelRuler::setLevelQueries(nullptr, nullptr);
 }
 
 TEST(BadgesAndCellsTest, RoundMarkerPulsesItsIconUntilDestroyed) {
@@ -139,7 +145,9 @@ TEST(BadgesAndCellsTest, TenHitBadgeGrowsByComboAndGoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.combo);
         CellScene s;
-        BadgeUI::setRangeQueries([] { return 10; }, [combo = c.combo] { return combo; });
+        testsupport::TestHost host;
+        host.lastScore = [] { return 10; };
+        host.combo = [combo = c.combo] { return combo; };
         auto* holder = engine::GameObject::CreateUI("BadgeUI", s.layer);
         holder->AddComponent<BadgeUI>();
         MessageCenter::_Instance().SendMsg("tenHit");
@@ -158,7 +166,6 @@ TEST(BadgesAndCellsTest, TenHitBadgeGrowsByComboAndGoes) {
         EXPECT_TRUE(holder->children().empty()) << "destroyed after rising";
         engine::GameObject::Destroy(holder);
         s.scene.run(0.1f);
-        BadgeUI::setRangeQueries(nullptr, nullptr);
     }
 }
 

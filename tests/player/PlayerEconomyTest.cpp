@@ -5,6 +5,7 @@
 
 #include "player/PlayerDataModel.h"
 #include "player/PlayerTestSupport.h"
+#include "support/TestHost.h"
 
 using engine::BigInteger;
 using playertest::MessageLog;
@@ -16,17 +17,16 @@ class PlayerEconomyTest : public PlayerTest {
   protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        PlayerDataModel::setToastSink([this](const std::string& key) { toasts.push_back(key); });
-        PlayerDataModel::setBadgeReportSink([this](int score) { badgeReports.push_back(score); });
+        host = std::make_unique<testsupport::TestHost>();
+        host->collectToasts = true;
     }
     void TearDown() override {
-        PlayerDataModel::setToastSink(nullptr);
-        PlayerDataModel::setBadgeReportSink(nullptr);
-        PlayerDataModel::setGuideRunningQuery(nullptr);
+        host.reset();
         PlayerTest::TearDown();
     }
-    std::vector<std::string> toasts;
-    std::vector<int> badgeReports;
+    std::unique_ptr<testsupport::TestHost> host;
+    const std::vector<std::string>& toasts() const { return host->toasts; }
+    const std::vector<int>& badgeReports() const { return host->bestScores; }
 };
 
 TEST_F(PlayerEconomyTest, MoneyPriceOfGunOneFollowsItsPolynomial) {
@@ -190,12 +190,12 @@ TEST_F(PlayerEconomyTest, SpendingMoreThanThereIsIsRefusedWithAToast) {
     boot();
     MessageLog log({"DollarChange", "DiamondChange"});
     EXPECT_EQ(record->MoneyChange(BigInteger(-120001)), BigInteger(120000));
-    EXPECT_EQ(toasts, std::vector<std::string>{"FoodShopPage_money_not_enough"});
+    EXPECT_EQ(toasts(), std::vector<std::string>{"FoodShopPage_money_not_enough"});
     EXPECT_FALSE(store->has("moneyStr"));
     EXPECT_EQ(record->MoneyChange(BigInteger(-120000)), BigInteger(0));
     EXPECT_EQ(stored("moneyStr"), "0");
     EXPECT_EQ(record->DiamondChange(-11, ""), "10");
-    EXPECT_EQ(toasts.back(), "FoodShopPage_gem_not_enough");
+    EXPECT_EQ(toasts().back(), "FoodShopPage_gem_not_enough");
     EXPECT_EQ(record->DiamondChange(-10, ""), "0");
     EXPECT_EQ(record->DiamondChange(7, "reward"), "7");
     EXPECT_EQ(store->getInt("gold", -1), 7);
@@ -277,14 +277,14 @@ TEST_F(PlayerEconomyTest, BestScoreAndGemLevel) {
     EXPECT_TRUE(record->checkUpdateBadge(3000));
     EXPECT_FALSE(record->checkUpdateBadge(3000));
     EXPECT_FALSE(record->checkUpdateBadge(10));
-    EXPECT_EQ(badgeReports, std::vector<int>{3000});
+    EXPECT_EQ(badgeReports(), std::vector<int>{3000});
     EXPECT_EQ(record->GetNextGemLevelScore(), 2000);
     auto row = record->GetNextGemLevelData();
     ASSERT_TRUE(row);
     EXPECT_EQ(*row, (std::array<int, 4>{1, 2000, 21, 8}));
-    PlayerDataModel::setGuideRunningQuery([] { return true; });
+    host->guide = [] { return true; };
     EXPECT_FALSE(record->GetNextGemLevelData());
-    PlayerDataModel::setGuideRunningQuery(nullptr);
+    host->guide = nullptr;
     store->setInt("gemLevel", 40);
     restart();
     EXPECT_EQ(record->GetNextGemLevelScore(), 140000);

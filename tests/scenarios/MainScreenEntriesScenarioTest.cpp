@@ -14,6 +14,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
+#include "frame/messages/KeyAndValue.h"
 #include "frame/LogCapture.h"
 #include "frame/text/GameText.h"
 #include "frame/messages/MessageCenter.h"
@@ -202,7 +203,7 @@ TEST(MainScreenEntriesScenario, TheRangeEntryDropsItsLockAndUnlockTextAtGunNine)
     EXPECT_TRUE(shown("Range_TextEn"));
 }
 
-TEST(MainScreenEntriesScenario, TheLevelEntryWithoutALevelStopsQuietlyAndTheBoardStillPlays) {
+TEST(MainScreenEntriesScenario, TheLevelEntryFillsTheDoubleSeatFirstAndTheLevelCoversTheBoard) {
     ReturningPlayer player(1, 0);
     testsupport::GameHarness h(player.options());
     ASSERT_TRUE(h.started()) << h.error();
@@ -212,17 +213,21 @@ TEST(MainScreenEntriesScenario, TheLevelEntryWithoutALevelStopsQuietlyAndTheBoar
     ASSERT_TRUE(h.wait(0.5f));
     EXPECT_EQ(seats()[12], 1);
     EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
-    // Filled: the entry would load the level; this build has none, so it says so once.
+    // Filled: the level comes up; taps where the entry was land on the level, not under it.
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
         ASSERT_TRUE(h.wait(0.3f));
     }
-    EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
-    int notes = 0;
-    for (const std::string& l : log.lines) notes += l.find("no shooting level") != std::string::npos;
-    EXPECT_EQ(notes, 1);
+    EXPECT_TRUE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
     for (const std::string& l : log.lines) EXPECT_EQ(l.find("SceneManager"), std::string::npos) << l;
-    // Nothing is left over the board: buying still works.
+    // The board under the level takes no touch: nothing is bought.
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_EQ(seats()[0], 0);
+    // Leaving gives the board back.
+    MessageCenter::_Instance().SendMsg("nl_game_level_entry", KeyAndValue(std::string(), true));
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene));
     ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
     EXPECT_EQ(seats()[0], 1);
 }

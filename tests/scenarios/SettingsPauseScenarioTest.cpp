@@ -17,6 +17,7 @@
 #include "player/PlayerStore.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ TEST(PauseScenario, DuringTheRangeBonusTheSecondGroupIsHiddenAndThePanelShorter)
     testsupport::GameHarness h;
     ASSERT_TRUE(h.started()) << h.error();
     bool bonus = false;
-    PausePage::setRangeBonusQuery([&] { return bonus; });
+    testsupport::TestHost host;
+    host.bonus = [&] { return bonus; };
     engine::GameObject* parent = engine::GameObject::FindGlobal("PopUI");
     ASSERT_NE(parent, nullptr);
     auto* page = dynamic_cast<PausePage*>(UIManager::_Instance().OpenUIWithoutMask("PausePage", parent));
@@ -128,7 +130,6 @@ TEST(PauseScenario, DuringTheRangeBonusTheSecondGroupIsHiddenAndThePanelShorter)
     UIManager::_Instance().OpenUIWithoutMask("PausePage", parent);
     EXPECT_TRUE(page->mGroup2->activeSelf());
     EXPECT_FLOAT_EQ(page->mPanel->rectTransform()->sizeDelta().y, full);
-    PausePage::setRangeBonusQuery(nullptr);
 }
 
 }  // namespace

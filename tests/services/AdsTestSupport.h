@@ -13,6 +13,7 @@
 #include "engine/ui/UI.h"
 #include "frame/FrameScene.h"
 #include "services/platformAdHelper.h"
+#include "support/TestHost.h"
 
 // The main scene with an advertising facade on a scripted network, a pointer to
 // tap with and a frame loop that also delivers the network's events.
@@ -27,14 +28,15 @@ public:
             });
         else
             platformAdHelper::setProviderFactory(nullptr);
-        platformAdHelper::setNewPlayerQuery([this] { return newPlayer; });
+        host_ = std::make_unique<testsupport::TestHost>();
+        host_->newPlayer = [this] { return newPlayer; };
         scene.loadMain();
         ads = scene.main->GetComponent<platformAdHelper>();
         run(0.1f);
     }
     ~AdsScene() {
         platformAdHelper::setProviderFactory(nullptr);
-        platformAdHelper::setNewPlayerQuery(nullptr);
+        host_.reset();
         engine::MainQueue::main().clear();
     }
 
@@ -74,6 +76,7 @@ public:
     bool newPlayer = false;
 
 private:
+    std::unique_ptr<testsupport::TestHost> host_;
     static void countNamed(engine::GameObject* o, const std::string& name, int& n) {
         for (const auto& child : o->children()) {
             engine::GameObject* c = child.get();

@@ -8,21 +8,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
 #include "engine/platform/Log.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(MediaManager)
-
-namespace {
-std::function<bool()>& soundQuery() {
-    static std::function<bool()> q;
-    return q;
-}
-}  // namespace
 
 MediaManager::~MediaManager() {
     if (instance_ == this) instance_ = nullptr;
 }
-
-void MediaManager::setSoundSettingQuery(std::function<bool()> query) { soundQuery() = std::move(query); }
 
 void MediaManager::readFields(const engine::FieldReader& r) { r.get("playerCount", playerCount); }
 
@@ -50,7 +42,7 @@ bool MediaManager::validKind(RES_SOUND_TYPE stype) {
 std::string MediaManager::clipName(RES_SOUND_TYPE stype) { return "zorv_gun_sound_" + std::to_string(int(stype)); }
 
 void MediaManager::PlaySound(RES_SOUND_TYPE stype, bool loop) {
-    if (soundQuery() && !soundQuery()()) return;
+    if (!GameHost::get().soundOn()) return;
     if (!validKind(stype) || !instance_) return;
     instance_->Play(clipName(stype), loop);
 }

@@ -25,8 +25,6 @@ public:
     ~MediaManager() override;
 
     static MediaManager* _Instance() { return instance_; }
-    // Whether the player wants sound; unset means on.
-    static void setSoundSettingQuery(std::function<bool()> query);
 
     static void PlaySound(RES_SOUND_TYPE stype, bool loop = false);
     static void stopSound(RES_SOUND_TYPE stype);

@@ -7,6 +7,4 @@ public:
     static constexpr int kLongMs = 400;
     static constexpr int kShortMs = 15;
     static void Vibrate(bool isLong);
-    // Whether the player wants vibration; unset means on.
-    static void setVibrationSettingQuery(std::function<bool()> query);
 };

@@ -106,7 +106,6 @@ void MainUI::connectAttribution() {
 void MainUI::initPlayerRecord() {
     step("playerRecord");
     PlayerDataModel::_Instance().Init();
-    AdStatistics::setNewPlayerQuery([] { return PlayerDataModel::_Instance().IsNew(); });
     // The main scene carries the on-device rules; a scene without them gets one here.
     if (!LocalServerHelper::instance) {
         engine::Log::warn("main scene has no LocalServerHelper; adding one");

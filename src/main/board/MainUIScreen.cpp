@@ -92,8 +92,6 @@ void MainUI::OnDestroy() {
 
 void MainUI::initMainScreenWidgets() {
     step("mainWidgets");
-    MediaManager::setSoundSettingQuery([] { return PlayerDataModel::_Instance().IsVoiceOPen(); });
-    VibrationManager::setVibrationSettingQuery([] { return PlayerDataModel::_Instance().IsVibrationOpen(); });
     GameObject& self = gameObject();
     UIHelper::LabelTextReplace(mLabelSupplyBoxText);
     mBtnLevelText = textAt(mBtnShootLevel, "levelNum");

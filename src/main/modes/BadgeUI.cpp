@@ -14,28 +14,16 @@
 #include "frame/messages/MessageCenter.h"
 #include "frame/core/ResourceManager.h"
 #include "frame/core/ZorvUtils.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(BadgeUI)
 
 namespace {
-std::function<int()>& lastScoreQuery() {
-    static std::function<int()> q;
-    return q;
-}
-std::function<int()>& comboQuery() {
-    static std::function<int()> q;
-    return q;
-}
 void fadeAll(engine::GameObject* o, float to, float d) {
     if (!o) return;
     for (auto* g : o->GetComponentsInChildren<engine::Graphic>()) engine::DOFade(*g, to, d).SetEase(engine::Ease::OutSine);
 }
 }  // namespace
-
-void BadgeUI::setRangeQueries(std::function<int()> lastScore, std::function<int()> comboCount) {
-    lastScoreQuery() = std::move(lastScore);
-    comboQuery() = std::move(comboCount);
-}
 
 void BadgeUI::Awake() {
     auto& mc = MessageCenter::_Instance();
@@ -58,8 +46,9 @@ engine::GameObject* BadgeUI::make(const char* prefab) {
 void BadgeUI::onTenHit(const KeyAndValue*) {
     engine::GameObject* badge = make(kBadgePrefab);
     if (!badge) return;
-    const int combo = comboQuery() ? comboQuery()() : 0;
-    const int score = lastScoreQuery() ? lastScoreQuery()() : 0;
+    // The range's combo count and last score.
+    const int combo = GameHost::get().rangeComboCount();
+    const int score = GameHost::get().rangeLastScore();
     engine::GameObject* picture = badge->Find("img_ScoreEn");
     engine::GameObject* scoreLabel = badge->Find("ComboScore");
     engine::GameObject* hitText = badge->Find("HitText");

@@ -18,8 +18,6 @@ public:
     static constexpr const char* kRingPrefab = "UI/Ring";
     static constexpr const char* kMissPrefab = "UI/Miss";
 
-    // The range's last score and combo count, from the range model.
-    static void setRangeQueries(std::function<int()> lastScore, std::function<int()> comboCount);
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,25 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(Cell_shootLevelRuler)
 
 namespace {
-std::function<int()>& shootLevelQuery() {
-    static std::function<int()> q;
-    return q;
-}
-std::function<int()>& timedLevelQuery() {
-    static std::function<int()> q;
-    return q;
-}
-int ask(const std::function<int()>& q) { return q ? q() : 1; }
 }  // namespace
-
-void Cell_shootLevelRuler::setLevelQueries(std::function<int()> shootLevel, std::function<int()> timedLevel) {
-    shootLevelQuery() = std::move(shootLevel);
-    timedLevelQuery() = std::move(timedLevel);
-}
 
 void Cell_shootLevelRuler::visitRefs(engine::RefVisitor& v) {
     v.ref("mLabelLevel", mLabelLevel);
@@ -49,14 +36,14 @@ void Cell_shootLevelRuler::setLevel(int n) {
     if (mLabelLevel) mLabelLevel->setText(std::to_string(n));
     const auto& rewards = GameConfigMnger::shootLevelGemReward;
     const bool gem = n >= 1 && n <= static_cast<int>(rewards.size()) && rewards[static_cast<size_t>(n - 1)] > 0 &&
-                     n >= ask(timedLevelQuery());
+                     n >= GameHost::get().timedLevel();
     if (mPanelGem) mPanelGem->SetActive(gem);
 }
 
 void Cell_shootLevelRuler::setNewLevel(int n) {
     mLevel = n;
     if (mLabelLevel) mLabelLevel->setText(std::to_string(n));
-    const int now = ask(shootLevelQuery());
+    const int now = GameHost::get().shootLevel();
     const bool gem = n % 3 == 0 && n >= now;
     if (mPanelGem) mPanelGem->SetActive(gem);
     if (gem && mImgGem) {

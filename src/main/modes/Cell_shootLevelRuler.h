@@ -14,8 +14,6 @@ class Image;
 class Cell_shootLevelRuler : public engine::Component {
     ZORV_COMPONENT(Cell_shootLevelRuler)
 public:
-    // The current shooting level and the current timed level, from their models.
-    static void setLevelQueries(std::function<int()> shootLevel, std::function<int()> timedLevel);
 
     void visitRefs(engine::RefVisitor& v) override;
     void Awake() override;

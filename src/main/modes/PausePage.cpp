@@ -5,18 +5,13 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/RefVisitor.h"
 #include "frame/pages/UIManager.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(PausePage)
 
 namespace {
-std::function<bool()>& rangeBonusQuery() {
-    static std::function<bool()> query;
-    return query;
-}
 engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->rectTransform() : nullptr; }
 }  // namespace
-
-void PausePage::setRangeBonusQuery(std::function<bool()> query) { rangeBonusQuery() = std::move(query); }
 
 void PausePage::visitRefs(engine::RefVisitor& v) {
     v.ref("mPanel", mPanel);
@@ -34,7 +29,7 @@ void PausePage::Init() {
 }
 
 void PausePage::refreshOpenPage() {
-    const bool bonus = rangeBonusQuery() && rangeBonusQuery()();
+    const bool bonus = GameHost::get().rangeBonus();  // the range in its gem-bonus state
     auto* panel = rectOf(mPanel);
     auto* group = rectOf(mGroup2);
     if (mGroup2) mGroup2->SetActive(!bonus);

@@ -13,8 +13,6 @@ class RectTransform;
 class PausePage : public UIBase {
     ZORV_COMPONENT(PausePage)
 public:
-    // Whether the shooting range is in its gem-bonus state (the range answers it).
-    static void setRangeBonusQuery(std::function<bool()> query);
 
     void Init() override;
     void refreshOpenPage() override;

@@ -10,24 +10,11 @@
 ZORV_REGISTER_COMPONENT(Cell_sign)
 
 namespace {
-std::function<int()>& signNumberQuery() {
-    static std::function<int()> q;
-    return q;
-}
-std::function<bool()>& todaySignedQuery() {
-    static std::function<bool()> q;
-    return q;
-}
 void localiseOn(engine::GameObject* o) {
     if (!o) return;
     if (auto* t = o->GetComponent<engine::Text>()) t->setKey(t->text());
 }
 }  // namespace
-
-void Cell_sign::setSignQueries(std::function<int()> signNumber, std::function<bool()> todaySigned) {
-    signNumberQuery() = std::move(signNumber);
-    todaySignedQuery() = std::move(todaySigned);
-}
 
 void Cell_sign::visitRefs(engine::RefVisitor& v) {
     v.ref("mLabelGot", mLabelGot);
@@ -72,9 +59,8 @@ void Cell_sign::setDayIdx(int d) {
     show(mLabelGot, false);
     showDayInTitle();
     // Without queries set, the player's own record answers.
-    const int s = signNumberQuery() ? signNumberQuery()() : PlayerDataModel::_Instance().getSignNumber();
-    const bool signedToday =
-        todaySignedQuery() ? todaySignedQuery()() : PlayerDataModel::_Instance().isTodaySign();
+    const int s = PlayerDataModel::_Instance().getSignNumber();
+    const bool signedToday = PlayerDataModel::_Instance().isTodaySign();
     if (d == s && !signedToday) {
         show(mImgToday, true);
     } else if (d < s || (d == s && signedToday)) {

@@ -13,9 +13,6 @@ class Text;
 class Cell_sign : public engine::Component {
     ZORV_COMPONENT(Cell_sign)
 public:
-    // Where the sign-in day number and today's status come from; unset (the default),
-    // the player record.
-    static void setSignQueries(std::function<int()> signNumber, std::function<bool()> todaySigned);
 
     void visitRefs(engine::RefVisitor& v) override;
     void Awake() override;

@@ -1,0 +1,13 @@
+#pragma once
+#include "frame/host/GameHost.h"
+
+// The game's answers to the questions the lower layers ask: installed by ZorvGame at
+// start-up. The shooting modes and the tutorial answer their own questions here once
+// they run; until then the plain answers hold.
+class ZorvGameHost : public GameHost {
+public:
+    bool isNewPlayer() const override;
+    bool soundOn() const override;
+    bool vibrationOn() const override;
+    void reportBestScore(int score) override;
+};

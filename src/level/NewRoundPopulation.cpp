@@ -1,0 +1,537 @@
+#include "level/NewRoundPopulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config/CPrefabBossConfig.h"
+#include "config/ConfigContext.h"
+#include "config/GameConfigMnger.h"
+#include "config/NewShootDefines.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/messages/MsgHandler.h"
+#include "frame/core/ZorvUtils.h"
+#include "level/LevelRandom.h"
+#include "level/CarrierUI.h"
+#include "level/Health.h"
+#include "level/NewLevelMessages.h"
+#include "level/NewLevelModel.h"
+#include "level/NewTargetCpt.h"
+#include "level/NewTargetHelper.h"
+
+namespace msg = NewLevelMessages;
+using engine::GameObject;
+
+namespace {
+constexpr int kCarrierRetries = 20;
+constexpr int kTargetRetries = 32;
+
+struct Listener {
+    const char* name;
+    void (NewRoundPopulation::*fn)(const KeyAndValue*);
+};
+constexpr Listener kListeners[] = {
+    {msg::nl_onKillOneTarget, &NewRoundPopulation::onKillOneTarget},
+    {msg::nl_onCheckHaveTargetScreen, &NewRoundPopulation::onCheckHaveTargetScreen},
+    {msg::nl_onTargetInScreen, &NewRoundPopulation::onTargetInScreen},
+    {msg::nl_check_last_of_carrier, &NewRoundPopulation::onCheckLastOfCarrier},
+    {msg::nl_onPopShowATarget, &NewRoundPopulation::onPopShowATarget},
+};
+
+MsgHandler handlerFor(NewRoundPopulation* self, const Listener& l) {
+    return MsgHandler(self, l.fn);
+}
+
+GameObject* mountOf(GameObject* carrier) {
+    if (!carrier) return nullptr;
+    for (const auto& c : carrier->children())
+        if (c->name() == "carrier") return c.get();
+    return nullptr;
+}
+
+NewTargetCpt* targetComponentOf(GameObject* model) {
+    if (!model) return nullptr;
+    if (auto* t = model->GetComponent<NewTargetCpt>()) return t;
+    for (const auto& c : model->children())
+        if (auto* t = c->GetComponent<NewTargetCpt>()) return t;
+    return nullptr;
+}
+
+// A carrier holds a live target when a target under its mount is not destroyed.
+bool holdsLiveTarget(GameObject* carrier, bool onScreenOnly) {
+    GameObject* mount = mountOf(carrier);
+    if (!mount) return false;
+    for (const auto& c : mount->children()) {
+        NewTargetCpt* t = targetComponentOf(c.get());
+        if (t && !t->isDestoryed() && (!onScreenOnly || t->inScreen)) return true;
+    }
+    return false;
+}
+
+CarrierUI* carrierOfTarget(const KeyAndValue* kv) {
+    if (!kv) return nullptr;
+    engine::Transform* const* t = kv->get<engine::Transform*>();
+    if (!t || !*t) return nullptr;
+    engine::Transform* mount = (*t)->parent();
+    if (!mount || !mount->parent()) return nullptr;
+    return mount->parent()->gameObject().GetComponent<CarrierUI>();
+}
+}  // namespace
+
+NewRoundPopulation::NewRoundPopulation() {
+    for (const auto& l : kListeners) MessageCenter::_Instance().AddListener(l.name, handlerFor(this, l));
+}
+
+NewRoundPopulation::~NewRoundPopulation() {
+    for (const auto& l : kListeners) MessageCenter::_Instance().RemoveListener(l.name, handlerFor(this, l));
+}
+
+int NewRoundPopulation::carrierKindOfTag(const GameObject& obj) {
+    const std::string& tag = obj.tag();
+    if (tag.rfind("carrier", 0) != 0 || tag.size() <= 7) return 0;
+    int kind = 0;
+    for (size_t i = 7; i < tag.size(); ++i) {
+        if (tag[i] < '0' || tag[i] > '9') return 0;
+        kind = kind * 10 + (tag[i] - '0');
+    }
+    return kind >= 1 && kind <= 10 ? kind : 0;
+}
+
+int NewRoundPopulation::carrierCount(const GameObject* carrier) const {
+    for (const auto& [c, n] : mDictCarrierCount)
+        if (c == carrier) return n;
+    return 0;
+}
+
+void NewRoundPopulation::addCount(GameObject* carrier, int n) {
+    for (auto& [c, count] : mDictCarrierCount)
+        if (c == carrier) {
+            count += n;
+            return;
+        }
+    mDictCarrierCount.emplace_back(carrier, n);
+}
+
+int NewRoundPopulation::freeSpace(const GameObject* carrier) const {
+    const auto* cui = carrier ? carrier->GetComponent<CarrierUI>() : nullptr;
+    return (cui ? cui->capacity : 0) - carrierCount(carrier);
+}
+
+// ---- Registry ----
+
+void NewRoundPopulation::_genCarrierDict(GameObject* root) {
+    for (const auto& child : root->children()) {
+        const int kind = carrierKindOfTag(*child);
+        if (kind == 0) continue;
+        GameObject* c = child.get();
+        mDictCarrier[kind].push_back(c);
+        if (std::none_of(mDictCarrierCount.begin(), mDictCarrierCount.end(), [c](auto& e) { return e.first == c; }))
+            mDictCarrierCount.emplace_back(c, 0);
+        if (auto* cui = c->GetComponent<CarrierUI>()) {
+            mGroupCarrier[cui->groupTag].push_back(c);
+            maxGroupId = std::max(maxGroupId, cui->groupTag);
+        }
+    }
+}
+
+void NewRoundPopulation::_genGroupIdAction() {
+    const CPrefabBossConfig* layout = NewShootDefines::prefabBossConfig.find(NewLevelModel::_Instance().roundPrefaId);
+    for (int g = 1; g <= maxGroupId; ++g) {
+        mGroupIdHitNum[g] = 0;
+        std::vector<int> allowed;
+        if (layout && g - 1 < int(layout->groupAction.size())) allowed = layout->groupAction[size_t(g - 1)];
+        const int action = allowed.empty() ? 1 : NewShootDefines::pickUniform(allowed);
+        mGroupIdActionMap[g] = action;
+        engine::Log::info("组id对应行为'" + std::to_string(g) + "'='" + std::to_string(action) + "'");
+    }
+}
+
+void NewRoundPopulation::_initGroupNum() {
+    const int T = int(NewLevelModel::_Instance().getLevelTargetList().size());
+    int S = 0;
+    for (int g = 1; g <= maxGroupId; ++g) S += int(mGroupCarrier[g].size());
+    int given = 0;
+    for (int g = 1; g <= maxGroupId; ++g) {
+        int share;
+        if (g < maxGroupId) share = S > 0 ? int(std::floor(float(mGroupCarrier[g].size()) / float(S) * float(T))) : 0;
+        else share = T - given;
+        mGroupIdNum[g] = share;
+        mGroupIdFreshNum[g] = 0;
+        given += share;
+    }
+}
+
+int NewRoundPopulation::groupStart(int g) const {
+    int start = 0;
+    for (int k = 1; k < g; ++k) {
+        auto it = mGroupIdNum.find(k);
+        if (it != mGroupIdNum.end()) start += it->second;
+    }
+    return start;
+}
+
+// ---- Placing ----
+
+GameObject* NewRoundPopulation::__getRandomCarrierById(bool calcCapacity, int g, bool isBoss) {
+    auto& E = NewLevelModel::_Instance().mExpectCarrierList;
+    std::vector<GameObject*> candidates;
+    for (GameObject* c : mGroupCarrier[g]) {
+        auto* cui = c->GetComponent<CarrierUI>();
+        if (isBoss && cui && cui->getBossAppearWay() == 3 && carrierCount(c) > 0) continue;
+        candidates.push_back(c);
+        const int kind = carrierKindOfTag(*c);
+        if (std::find(E.begin(), E.end(), kind) != E.end()) {
+            E.clear();
+            return c;
+        }
+    }
+    if (candidates.empty()) return nullptr;
+    auto pickOne = [&] { return LevelRandom::pick(candidates); };
+    GameObject* pick = pickOne();
+    if (!calcCapacity || freeSpace(pick) > 0) return pick;
+    for (int i = 0; i < kCarrierRetries; ++i) {
+        pick = pickOne();
+        if (freeSpace(pick) > 0) return pick;
+    }
+    engine::Log::error("!!GetRandomCarrierFromDict error");
+    return pick;
+}
+
+bool NewRoundPopulation::_initTarget(int g, int blood, bool isBoss) {
+    NewLevelModel& model = NewLevelModel::_Instance();
+    GameObject* carrier = __getRandomCarrierById(true, g, isBoss);
+    const CTargetConfig* kind = nullptr;
+    for (int attempt = 0; carrier && attempt <= kTargetRetries; ++attempt) {
+        if (attempt > 0) carrier = __getRandomCarrierById(true, g, isBoss);
+        if (!carrier) break;
+        kind = NewShootDefines::getRandomTarget(blood, carrierKindOfTag(*carrier), std::max(0, freeSpace(carrier)));
+        if (kind) break;
+    }
+    if (!kind) {
+        engine::Log::error("!! we cant get a valid target for round:" + std::to_string(model.roundIdx) +
+                           ",carrier:" + (carrier ? carrier->name() : std::string("none")) +
+                           ",blood:" + std::to_string(blood));
+        return false;
+    }
+    GameObject* mount = mountOf(carrier);
+    auto prefab = NewTargetHelper::_Instance().getTargetByIdx(kind->idx);
+    if (!mount || !prefab) return false;
+    mGroupIdFreshNum[g] += 1;
+    engine::Log::info(" carrier:" + carrier->name() + " target:" + std::to_string(kind->idx) +
+                      " blood:" + std::to_string(blood));
+    GameObject* obj = prefab->Instantiate(mount);
+    if (!obj) return false;
+    obj->transform().setLocalPosition({0, 0, 0});
+    obj->transform().setLocalEulerAngles(0, 0, 0);
+    obj->transform().setLocalScale(1);
+    if (auto* cui = carrier->GetComponent<CarrierUI>()) cui->setBlockOnly(false);
+    addCount(carrier, kind->getSizeX());
+    if (NewTargetCpt* t = targetComponentOf(obj)) {
+        t->m_targetType = kind->idx;
+        t->mCamera = mCamera;
+        if (t->health) {
+            t->health->maxHealth = blood == -1 ? 1.0f : float(blood);
+            t->health->currentHealth = t->health->maxHealth;
+            t->health->applyTickMaterial();
+        }
+        t->updateBloodNumber();
+    }
+    return true;
+}
+
+// Only a boss round ever reveals a carrier hidden until revealed (appear way 3); in a
+// normal round such a carrier appears after the usual delay instead, or its targets
+// could never be shot.
+void NewRoundPopulation::chooseMovement(CarrierUI* cui, bool isBoss) {
+    cui->reset();
+    cui->genNewCarrierInfo(false);
+    if (!isBoss && cui->appearWay == 3) {
+        cui->appearWay = 2;
+        engine::Log::info(cui->gameObject().name() + ": hidden until revealed in a normal round; appears after a delay");
+    }
+    cui->showCarrier();
+}
+
+void NewRoundPopulation::startCarrier(GameObject* c, bool isBoss) {
+    auto* cui = c->GetComponent<CarrierUI>();
+    if (!cui) return;
+    if (cui->getInitStatus()) {
+        if (!(cui->isBlockOnly() && cui->isBlockOnlyShow())) {
+            cui->clearAni();
+            cui->showCarrier();
+        }
+    } else {
+        chooseMovement(cui, isBoss);
+    }
+}
+
+void NewRoundPopulation::__refreshAddTargetById(int g, bool isBoss, bool isInit) {
+    NewLevelModel& model = NewLevelModel::_Instance();
+    const std::vector<int> list = model.getLevelTargetList();
+    const int action = mGroupIdActionMap.count(g) ? mGroupIdActionMap[g] : 1;
+    const int from = groupStart(g) + mGroupIdFreshNum[g];
+    int to = groupStart(g) + mGroupIdNum[g];
+    if (action == 2) to = std::min(to, from + 1);
+    else if (action == 3) to = std::min(to, from + 2);
+    else if (action == 4) to = std::min(to, from + 3);
+    int placed = 0;
+    for (int i = from; i < to && i < int(list.size()); ++i) {
+        if (_initTarget(g, list[size_t(i)], isBoss)) {
+            ++placed;
+            continue;
+        }
+        // A target that finds no carrier is given up: it no longer counts towards the
+        // round, so the round stays winnable.
+        mGroupIdFreshNum[g] += 1;
+        ++unplacedTargets;
+        model.targetScore = std::max(0, model.targetScore - 1);
+        model.setScore(model.score);
+        engine::Log::warn("target of round " + std::to_string(model.roundIdx) + " with blood " +
+                          std::to_string(list[size_t(i)]) + " not placed; target score now " +
+                          std::to_string(model.targetScore));
+    }
+    if (g == 1 && action == 1) {
+        int bottles = 0;
+        for (int i = 0; i < model.SpecialBottleNum; ++i) {
+            if (!_initTarget(1, -1, isBoss)) break;
+            ++bottles;
+        }
+        if (bottles > 0) model.setTargetScore(model.targetScore + bottles);
+        placed += bottles;
+    }
+    if (placed == 0) return;
+    for (GameObject* c : mGroupCarrier[g]) {
+        if (carrierCount(c) <= 0) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        if (!isBoss && !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        startCarrier(c, isBoss);
+    }
+}
+
+void NewRoundPopulation::__refreshAddTarget(bool isBoss, bool isInit) {
+    for (int g = 1; g <= maxGroupId; ++g) __refreshAddTargetById(g, isBoss, isInit);
+    MessageCenter::_Instance().SendMsg(msg::nl_onCheckHaveTargetScreen);
+}
+
+// ---- Cell layout ----
+
+void NewRoundPopulation::__shuffleTargets(GameObject* mount, int carrierKind, CarrierUI* carrier) {
+    if (!mount) {
+        engine::Log::error("carrier shuffle null pos:" + std::to_string(carrierKind));
+        return;
+    }
+    if (carrier && carrier->isBlockOnly() && carrier->isBlockOnlyShow()) return;
+    struct Entry {
+        GameObject* obj = nullptr;  // null: an empty slot
+        int size = 0;
+    };
+    std::vector<Entry> entries;
+    GameObject* p1 = nullptr;
+    GameObject* p2 = nullptr;
+    int used = 0;
+    for (const auto& c : mount->children()) {
+        if (c->name() == "p1") {
+            p1 = c.get();
+            continue;
+        }
+        if (c->name() == "p2") {
+            p2 = c.get();
+            continue;
+        }
+        int size = 0;
+        if (NewTargetCpt* t = targetComponentOf(c.get())) {
+            const auto sizes = NewShootDefines::getSizeByTargetIdx(t->m_targetType);
+            if (!sizes.empty()) size = int(std::ceil(sizes[0]));
+        }
+        if (size == 0) engine::Log::error(" Error :cant get cell size:" + c->name());
+        entries.push_back({c.get(), size});
+        used += size;
+    }
+    const int capacity = carrier ? carrier->capacity : 1;
+    for (int i = 0; i < capacity; ++i)
+        if (i >= used) entries.push_back({nullptr, 0});
+    if (!p1 || !p2) {
+        engine::Log::error("ERROR:point is null");
+        return;
+    }
+    entries = ZorvUtils::shuffleList(entries);
+    const glm::vec3 a = p1->transform().localPosition(), b = p2->transform().localPosition();
+    glm::vec2 step = glm::vec2(b - a) / float(capacity > 1 ? capacity - 1 : 1);
+    glm::vec2 cursor = glm::vec2(a) - step / 2.0f;
+    for (const Entry& e : entries) {
+        if (!e.obj) {
+            cursor += step;
+            continue;
+        }
+        const glm::vec2 at = cursor + float(e.size) * step / 2.0f;
+        e.obj->transform().setLocalPosition({at.x, at.y, a.z});
+        if (NewTargetCpt* t = targetComponentOf(e.obj)) t->playShowAction();
+        else e.obj->SetActive(true);
+        cursor += float(e.size) * step;
+    }
+    if (carrier && carrier->isBlockOnly()) carrier->setBlockOnlyShow(true);
+}
+
+// ---- Round ----
+
+void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
+    mRoot = roundHolder && roundHolder->childCount() > 0 ? roundHolder->GetChild(0) : nullptr;
+    mDictCarrier.clear();
+    mDictCarrierCount.clear();
+    mGroupCarrier.clear();
+    maxGroupId = 0;
+    mGroupIdActionMap.clear();
+    mGroupIdNum.clear();
+    mGroupIdFreshNum.clear();
+    mGroupIdHitNum.clear();
+    mTweenCarrier.clear();
+    unplacedTargets = 0;
+    if (!mRoot) {
+        engine::Log::error("round layout missing: nothing to populate");
+        return;
+    }
+    _genCarrierDict(mRoot);
+    _genGroupIdAction();
+    _initGroupNum();
+    __refreshAddTarget(false, true);
+    addBlockToCarrier();
+    for (const auto& [c, count] : std::vector(mDictCarrierCount)) {
+        if (count <= 0) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        if (!cui) continue;
+        if (!cui->getInitStatus()) {
+            chooseMovement(cui, false);
+        } else if (cui->emotionWay == 5) {
+            engine::Log::info("-----------------------need refresh：'" + c->name() + "'");
+            if (!(cui->isBlockOnly() && cui->isBlockOnlyShow())) {
+                cui->clearAni();
+                cui->showCarrier();
+            }
+        }
+    }
+}
+
+void NewRoundPopulation::refreshAllRoundBlockNum() {
+    m_allRoundBlockNumList.clear();
+    const NewLevelModel& model = NewLevelModel::_Instance();
+    const int Lc = std::min(model.mLevel, NewLevelModel::levelLimit());
+    int K = NewShootDefines::getLevelAllBlockNum(Lc);
+    if (K == -1) return;
+    const int R = GameConfigMnger::getRoundNumByLevel(model.mLevel);
+    const int m = (model.isBossLevel() && R == 5) ? 4 : R;
+    for (int i = 0; i < m; ++i) {
+        m_allRoundBlockNumList.push_back(K > 0 ? 1 : 0);
+        if (K > 0) --K;
+    }
+    m_allRoundBlockNumList = ZorvUtils::shuffleList(m_allRoundBlockNumList);
+}
+
+void NewRoundPopulation::addBlockToCarrier() {
+    const NewLevelModel& model = NewLevelModel::_Instance();
+    const int L = model.mLevel;
+    const int Lc = std::min(L, NewLevelModel::levelLimit());
+    const int n = model.roundIdx;
+    int count;
+    if (Lc == NewShootDefines::blockXStartLevel) {
+        count = n == 1 ? 1 : 0;
+    } else if (int perRound = NewShootDefines::getLevelRoundBlockNum(Lc); perRound != -1) {
+        count = perRound;
+    } else if (n >= 1 && n <= int(m_allRoundBlockNumList.size())) {
+        count = m_allRoundBlockNumList[size_t(n - 1)];
+    } else {
+        count = NewShootDefines::getLevelBlockNum(Lc);
+    }
+    if (count <= 0) return;
+    if (GameObject* drum = mRoot->Find("drum"); drum && drum->parent() == mRoot) {
+        const size_t carriers = mDictCarrierCount.size();
+        if (carriers > 0 && LevelRandom::fraction() < 1.0f / float(carriers)) {
+            drum->SetActive(true);
+            engine::Log::info(" drum show!");
+            if (--count <= 0) return;
+        } else {
+            drum->SetActive(false);
+        }
+    }
+    if (placeBlocks) {
+        placeBlocks(*this, count);
+        return;
+    }
+    engine::Log::info("round " + std::to_string(n) + " has " + std::to_string(count) +
+                      " obstacle(s) to place; this build places none");
+}
+
+void NewRoundPopulation::clearAllTarget() {
+    for (const auto& [c, count] : mDictCarrierCount) {
+        if (auto* cui = c->GetComponent<CarrierUI>()) cui->reset();
+        for (NewTargetCpt* t : c->GetComponentsInChildren<NewTargetCpt>(true)) GameObject::Destroy(&t->gameObject());
+    }
+    mDictCarrier.clear();
+    mDictCarrierCount.clear();
+}
+
+void NewRoundPopulation::onKillATarget() {
+    const NewLevelModel& model = NewLevelModel::_Instance();
+    if (model.isGuideMaskRound() && hideGuideMask) hideGuideMask();
+}
+
+// ---- Messages ----
+
+void NewRoundPopulation::onKillOneTarget(const KeyAndValue* kv) {
+    if (!kv || mDictCarrierCount.empty()) return;
+    const int g = kv->getOr<int>(0);
+    const int hits = ++mGroupIdHitNum[g];
+    const int action = mGroupIdActionMap.count(g) ? mGroupIdActionMap[g] : 1;
+    const bool refill = action == 2 || (action == 3 && hits % 2 == 0) || (action == 4 && hits % 3 == 0);
+    const bool isBoss = NewLevelModel::_Instance().isBossRound();
+    bool refilled = false;
+    if (refill) {
+        __refreshAddTargetById(g, isBoss, false);
+        refilled = true;
+    }
+    // A group that gave up a target is out of step with its kill count: once nothing of it
+    // is left standing, it takes its next targets now rather than wait for kills that
+    // cannot come.
+    auto groupStanding = [&] {
+        for (GameObject* c : mGroupCarrier[g])
+            if (holdsLiveTarget(c, false)) return true;
+        return false;
+    };
+    while (!groupStanding() && mGroupIdFreshNum[g] < mGroupIdNum[g]) {
+        __refreshAddTargetById(g, isBoss, false);
+        refilled = true;
+    }
+    if (refilled) MessageCenter::_Instance().SendMsg(msg::nl_onCheckHaveTargetScreen);
+}
+
+void NewRoundPopulation::onCheckHaveTargetScreen(const KeyAndValue*) {
+    for (const auto& [c, count] : mDictCarrierCount)
+        if (holdsLiveTarget(c, true)) return;
+    mTweenCarrier.clear();
+    for (const auto& [c, count] : mDictCarrierCount) {
+        if (!holdsLiveTarget(c, false)) continue;
+        if (auto* cui = c->GetComponent<CarrierUI>()) {
+            cui->tweenSpeedTo(3);
+            mTweenCarrier.push_back(c);
+        }
+    }
+}
+
+void NewRoundPopulation::onTargetInScreen(const KeyAndValue* kv) {
+    if (CarrierUI* cui = carrierOfTarget(kv)) cui->tweenSpeedTo(1);
+}
+
+void NewRoundPopulation::onCheckLastOfCarrier(const KeyAndValue* kv) {
+    CarrierUI* cui = carrierOfTarget(kv);
+    if (cui && !holdsLiveTarget(&cui->gameObject(), false)) cui->tweenSpeedTo(1);
+}
+
+void NewRoundPopulation::onPopShowATarget(const KeyAndValue* kv) {
+    if (!kv || !NewLevelModel::_Instance().isGuideMaskRound()) return;
+    engine::Transform* const* t = kv->get<engine::Transform*>();
+    if (t && *t && showGuideMask) showGuideMask(*t);
+}

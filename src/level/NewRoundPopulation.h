@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+class CarrierUI;
+class KeyAndValue;
+
+// Fills a normal round's layout with targets: registers the carriers from their tags,
+// splits the round's targets among carrier groups, places target models in carrier
+// cells, lays the cells out between the marks p1 and p2, starts the carriers and
+// refills groups as targets fall. Owned by the level driver, which calls it when a
+// round starts and ends.
+class NewRoundPopulation {
+public:
+    NewRoundPopulation();
+    ~NewRoundPopulation();
+    NewRoundPopulation(const NewRoundPopulation&) = delete;
+    NewRoundPopulation& operator=(const NewRoundPopulation&) = delete;
+
+    // The level camera handed to every target placed.
+    engine::Camera* mCamera = nullptr;
+    // The tutorial mask of the first round of level 1 (the driver shows and hides it).
+    std::function<void(engine::Transform* target)> showGuideMask;
+    std::function<void()> hideGuideMask;
+    // Obstacle placement hook; until obstacles are built the round has none.
+    std::function<int(NewRoundPopulation& self, int count)> placeBlocks;
+
+    // Registry of the round.
+    std::map<int, std::vector<engine::GameObject*>> mDictCarrier;
+    std::vector<std::pair<engine::GameObject*, int>> mDictCarrierCount;  // registration order
+    std::map<int, std::vector<engine::GameObject*>> mGroupCarrier;
+    int maxGroupId = 0;
+    std::map<int, int> mGroupIdActionMap;
+    std::map<int, int> mGroupIdNum;
+    std::map<int, int> mGroupIdFreshNum;
+    std::map<int, int> mGroupIdHitNum;
+    std::vector<int> m_allRoundBlockNumList;
+    std::vector<engine::GameObject*> mTweenCarrier;
+    // Targets of the round that could not be placed (each one lowered the target score).
+    int unplacedTargets = 0;
+
+    // roundHolder: the current round area's "round" holder; its first child is the layout.
+    void refreshTargets(engine::GameObject* roundHolder);
+    void clearAllTarget();
+    void refreshAllRoundBlockNum();
+    void onKillATarget();
+
+    // Cells in use on a carrier.
+    int carrierCount(const engine::GameObject* carrier) const;
+    int freeSpace(const engine::GameObject* carrier) const;
+    // Lays the mount's cells out along p1 -> p2.
+    void __shuffleTargets(engine::GameObject* mount, int carrierKind, CarrierUI* carrier);
+
+    // Message handlers.
+    void onKillOneTarget(const KeyAndValue* kv);
+    void onCheckHaveTargetScreen(const KeyAndValue* kv);
+    void onTargetInScreen(const KeyAndValue* kv);
+    void onCheckLastOfCarrier(const KeyAndValue* kv);
+    void onPopShowATarget(const KeyAndValue* kv);
+
+    static int carrierKindOfTag(const engine::GameObject& obj);
+
+private:
+    void _genCarrierDict(engine::GameObject* root);
+    void _genGroupIdAction();
+    void _initGroupNum();
+    int groupStart(int g) const;
+    void __refreshAddTarget(bool isBoss, bool isInit);
+    void __refreshAddTargetById(int g, bool isBoss, bool isInit);
+    engine::GameObject* __getRandomCarrierById(bool calcCapacity, int g, bool isBoss);
+    bool _initTarget(int g, int blood, bool isBoss);
+    void addBlockToCarrier();
+    void startCarrier(engine::GameObject* carrier, bool isBoss);
+    void chooseMovement(CarrierUI* carrier, bool isBoss);
+    void addCount(engine::GameObject* carrier, int n);
+    engine::GameObject* mRoot = nullptr;
+};

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/GameConfigMnger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AnalyticsProvider.h"
+#include "engine/render/Picture.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/ui/Text.h"
+#include "frame/messages/KeyAndValue.h"
+#include "frame/LogCapture.h"
+#include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
+#include "level/CameraEmotion.h"
+#include "level/NewAimUI.h"
+#include "level/NewLevelModel.h"
+#include "level/NewShootLevelReloadingUI.h"
+#include "level/NewShootLevelUI.h"
+#include "main/board/MainUI.h"
+#include "player/PlayerDataModel.h"
+#include "config/WeaponModel.h"
+#include "config/TableManager.h"
+#include "services/ZorvStatistics.h"
+#include "support/GameHarness.h"
+#include "support/PixelChecks.h"
+
+using engine::GameObject;
+
+namespace {
+
+struct MissionEvents : engine::AnalyticsProvider {
+    std::vector<std::string> lines;
+    void logEvent(const std::string& name, const Properties& p) override {
+        if (name.rfind("mission", 0) == 0) lines.push_back(name + " " + p.dump());
+    }
+    void setUserProperty(const std::string&, const Properties&) override {}
+    void setUserPropertyOnce(const std::string&, const Properties&) override {}
+    void addUserProperty(const std::string&, double) override {}
+    bool has(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+GameObject* find(const std::string& path) { return engine::SceneManager::get().Find(path); }
+bool levelLoaded() { return engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene); }
+NewLevelModel& model() { return NewLevelModel::_Instance(); }
+NewShootLevelUI* driver() {
+    GameObject* o = find("NewShootLevelUI");
+    return o ? o->GetComponent<NewShootLevelUI>() : nullptr;
+}
+std::string textOf(const std::string& path) {
+    GameObject* o = find(path);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+}
+// The level's messages still heard by someone.
+int levelListeners() {
+    int n = 0;
+    for (const char* m : {"nl_round_change_done", "nl_game_level_over", "nl_clip", "nl_refill", "nl_level_timing", "UI_pause_exit"})
+        n += MessageCenter::_Instance().listenerCount(m);
+    return n;
+}
+
+class ShootLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(h.started()) << h.error();
+        events = std::make_shared<MissionEvents>();
+        ZorvStatistics::setProvider(events);
+        baseListeners = MessageCenter::_Instance().listenerCount("nl_level_timing");
+    }
+    void TearDown() override { ZorvStatistics::setProvider(nullptr); }
+
+    // Into the level at a challenge level with a gun on the double seat.
+    void enter(int level, int gun = 1) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
+        pd.setChallengeLevel(level);
+        pd.setDoubleSeat(gun);
+        ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
+        ASSERT_TRUE(levelLoaded());
+        ASSERT_TRUE(h.wait(0.2f));
+        ASSERT_NE(driver(), nullptr);
+    }
+    // Waits until the camera has reached the round and the round is being played.
+    void waitForRound(int n, float limit = 4.0f) {
+        for (float t = 0; t < limit; t += 0.1f) {
+            if (model().roundIdx == n && !model().isPause && model().GameState() == NL_LEVEL_STATE::SHOOTING) return;
+            ASSERT_TRUE(h.wait(0.1f));
+        }
+        FAIL() << "round " << n << " never started (round " << model().roundIdx << ")";
+    }
+    glm::vec2 aimAnchored() { return find("Aim")->rectTransform()->anchoredPosition(); }
+
+    testsupport::GameHarness h;
+    std::shared_ptr<MissionEvents> events;
+    int baseListeners = 0;
+};
+
+TEST_F(ShootLevel, ChallengeShowsTheThreeDRoundWithItsDisplayOverADeadBoard) {
+    const engine::Picture board = h.picture();
+    PlayerDataModel& pd = PlayerDataModel::_Instance();
+    pd.setDoubleSeat(1);
+    ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
+    ASSERT_TRUE(levelLoaded());
+    waitForRound(1);
+    ASSERT_TRUE(h.wait(3.0f));  // past the round banner
+    const std::string shot = h.screenshot("level-round1");
+    const engine::Picture level = h.picture();
+    // The middle of the screen is the gallery now, not the board.
+    int differing = 0, samples = 0;
+    for (int y = 300; y < 1000; y += 20)
+        for (int x = 20; x < 700; x += 20, ++samples)
+            differing += !testsupport::near(board.pixel(x, y), level.pixel(x, y), 12);
+    EXPECT_GT(differing, samples * 8 / 10) << shot;
+    // The display: level title, clip counter, a crosshair in the middle.
+    EXPECT_EQ(textOf("txtLevel"), "LEVEL 1");
+    EXPECT_NE(textOf("txtClip").find("/ "), std::string::npos);
+    GameObject* aim = find("Aim");
+    ASSERT_NE(aim, nullptr);
+    EXPECT_TRUE(aim->activeInHierarchy());
+    EXPECT_TRUE(find("nl_Aim_gun") && find("nl_Aim_gun")->activeInHierarchy());
+    // A tap where the buy button lies under the level buys nothing.
+    const auto moneyBefore = pd.MoneyChange(engine::BigInteger(0));
+    ASSERT_TRUE(h.run("tap 360,1180"));
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_GE(pd.MoneyChange(engine::BigInteger(0)), moneyBefore) << "no gun was bought";
+    EXPECT_TRUE(events->has("missionstart {\"Level\":1,\"gunid\":1}")) << (events->lines.empty() ? "" : events->lines[0]);
+}
+
+TEST_F(ShootLevel, ATenPixelDragMovesTheCrosshairByTheDragFactor) {
+    enter(1);
+    waitForRound(1);
+    PlayerDataModel::_Instance().setIsOptimizeTouch(false);
+    ASSERT_TRUE(h.run("press 300,700\nwait 0.05\nmove 314,700\nwait 0.05"));  // past the drag threshold
+    const glm::vec2 before = aimAnchored();
+    ASSERT_TRUE(h.run("move 324,700\nwait 0.05\nmove 324,690\nwait 0.05"));
+    const glm::vec2 after = aimAnchored();
+    EXPECT_NEAR(after.x - before.x, 20.0f, 0.01f);
+    EXPECT_NEAR(after.y - before.y, 20.0f, 0.01f) << "y up: dragging up moves the crosshair up";
+    // With the touch setting on, a slow finger moves it by 1.5, a fast one by up to 1.85.
+    PlayerDataModel::_Instance().setIsOptimizeTouch(true);
+    const glm::vec2 b2 = aimAnchored();
+    ASSERT_TRUE(h.run("move 334,690\nwait 0.05"));
+    const float moved = aimAnchored().x - b2.x;
+    EXPECT_GE(moved, 15.0f - 0.01f);
+    EXPECT_LE(moved, 18.5f + 0.01f);
+    // Far past the edge: it stops on the pad's edge.
+    ASSERT_TRUE(h.run("move 700,690\nwait 0.05\nmove 20,690\nwait 0.05\nmove 700,690\nwait 0.05\nrelease"));
+    EXPECT_FLOAT_EQ(aimAnchored().x, 360.0f);
+    EXPECT_FALSE(model().inTouch);
+}
+
+TEST_F(ShootLevel, CrosshairIsRedOnlyWhileFiringIsEnabled) {
+    enter(1);
+    waitForRound(1);
+    auto* aim = find("nl_Aim_gun")->GetComponent<NewAimUI>();
+    aim->setShootEnable(true);
+    EXPECT_TRUE(aim->shootEnabled());
+    aim->setShootEnable(false);
+    EXPECT_FALSE(aim->shootEnabled());
+    // Over empty scenery holding the finger never fires and keeps it white.
+    ASSERT_TRUE(h.run("press 360,640\nwait 0.1\nmove 700,400\nwait 0.1\nmove 700,200\nwait 1"));
+    EXPECT_FALSE(aim->shootEnabled());
+    EXPECT_EQ(model().hitTargetNumOfRound, 0);
+    ASSERT_TRUE(h.run("release"));
+}
+
+TEST_F(ShootLevel, RoundsFollowWithCameraMovesUntilTheLevelIsWon) {
+    enter(1);
+    auto* cam = find("LevelCamera")->GetComponent<CameraEmotion>();
+    const int rounds = GameConfigMnger::getRoundNumByLevel(1);
+    std::vector<float> camX;
+    for (int r = 1; r <= rounds; ++r) {
+        waitForRound(r);
+        EXPECT_EQ(cam->roundIdx, r);
+        camX.push_back(find("LevelCamera")->transform().position().x);
+        EXPECT_EQ(model().roundIdx, r);
+        // Clear the round as its last kill would.
+        model().setScore(model().targetScore);
+        MessageCenter::_Instance().SendMsg("nl_check_round_over");
+        ASSERT_TRUE(h.wait(0.1f));
+    }
+    for (size_t i = 1; i < camX.size(); ++i) EXPECT_GT(camX[i], camX[i - 1] + 10) << "the camera walks to round " << i + 1;
+    EXPECT_TRUE(events->has("missionfinish {\"Level\":1,\"type\":\"suc\"}"));
+    // No result page yet: the player is back on the board, the level gone.
+    ASSERT_TRUE(h.wait(1.0f));
+    EXPECT_FALSE(levelLoaded());
+}
+
+TEST_F(ShootLevel, TimeoutWithoutARevivePageEndsTheLevelAsLost) {
+    enter(4);
+    waitForRound(1);
+    EXPECT_TRUE(find("TimeView") && find("TimeView")->activeInHierarchy());
+    model().setTime(3);
+    ASSERT_TRUE(h.wait(1.05f));
+    EXPECT_EQ(textOf("txtTime"), "2");
+    ASSERT_TRUE(h.wait(2.0f));
+    EXPECT_TRUE(events->has("missionfinish")) << "the offer could not be made, so the level is over";
+    EXPECT_TRUE(events->has("\"failtype\":\"timeout\""));
+    ASSERT_TRUE(h.wait(1.0f));
+    EXPECT_FALSE(levelLoaded());
+}
+
+TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {
+    enter(5);
+    waitForRound(1);
+    const int t0 = model().time;
+    ASSERT_TRUE(find("Pause") && find("Pause")->activeInHierarchy()) << "level 5 can be paused";
+    ASSERT_TRUE(h.tap("Pause")) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    EXPECT_TRUE(model().isPause) << find("Pause")->path();
+    EXPECT_TRUE(UIManager::_Instance().isOpen("PausePage"));
+    ASSERT_TRUE(h.run("tap 30,640"));  // beside the panel: nothing
+    ASSERT_TRUE(h.wait(2.0f));
+    EXPECT_EQ(model().time, t0) << "the countdown stands while paused";
+    h.screenshot("level-paused");
+    ASSERT_TRUE(h.tap("PausePage/Panel/Group2/btnExit")) << h.error();
+    ASSERT_TRUE(h.wait(1.0f));
+    EXPECT_FALSE(levelLoaded());
+    EXPECT_EQ(find("LevelCanvas"), nullptr);
+    EXPECT_EQ(find("LevelCamera"), nullptr);
+    EXPECT_EQ(MessageCenter::_Instance().listenerCount("nl_level_timing"), baseListeners);
+    EXPECT_EQ(levelListeners(), MessageCenter::_Instance().listenerCount("UI_pause_exit"))
+        << "only the range may still answer the pause page";
+    EXPECT_FALSE(model().isPause);
+    h.screenshot("level-exited");
+    // The board is live again: buying works.
+    PlayerDataModel& pd = PlayerDataModel::_Instance();
+    const auto before = pd.MoneyChange(engine::BigInteger(0));
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_LT(pd.MoneyChange(engine::BigInteger(0)), before);
+}
+
+TEST_F(ShootLevel, EmptyClipReloadsOnceAndAFullClipSaysSo) {
+    enter(2);
+    waitForRound(1);
+    const WeaponModel* gun = TableManager::GetWeaponV2(1);
+    ASSERT_NE(gun, nullptr);
+    auto* reload = find("ReloadDisplay")->GetComponent<NewShootLevelReloadingUI>();
+    // Full: the button only says so.
+    ASSERT_TRUE(h.tap("Reload")) << h.error();
+    EXPECT_FALSE(reload->isReloading());
+    // The last bullet goes: the reload starts at once and hides the crosshair.
+    model().setBulletClip(0);
+    EXPECT_TRUE(reload->isReloading());
+    EXPECT_TRUE(driver()->refilling);
+    ASSERT_TRUE(h.wait(0.05f));
+    EXPECT_FALSE(find("Aim") && find("Aim")->activeInHierarchy());
+    ASSERT_TRUE(h.wait(gun->reloadTime * 0.5f));
+    // A second request half-way does not start the bar again.
+    ASSERT_TRUE(h.tap("Reload")) << h.error();
+    ASSERT_TRUE(h.wait(gun->reloadTime * 0.5f + 0.1f));
+    EXPECT_FALSE(reload->isReloading());
+    EXPECT_FALSE(driver()->refilling);
+    EXPECT_EQ(model().bulletClip, gun->bulletCount);
+    EXPECT_EQ(textOf("txtClip"), "<color=#ffffff>" + std::to_string(gun->bulletCount) + "</color> / " + std::to_string(gun->bulletCount));
+    EXPECT_TRUE(find("Aim")->activeInHierarchy());
+}
+
+}  // namespace

@@ -1,0 +1,724 @@
+// Builds the shooting level's 3D content from primitives, deterministically:
+//   Mesh/Prefab/target/target_1..26.json   the target models
+//   Mesh/Prefab/round/r_*.json             the normal round layouts
+//   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
+// Usage: gentargets <assets-out> [assets-src]
+//   a file already under <assets-src> with the same path replaces the generated one.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using J = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------- small builders ----------
+
+J vec(float x, float y, float z) { return J::array({x, y, z}); }
+
+J xform(J pos, J rot = nullptr, J scale = nullptr) {
+    J t = J::object();
+    t["position"] = std::move(pos);
+    if (!rot.is_null()) t["rotation"] = std::move(rot);
+    if (!scale.is_null()) t["scale"] = std::move(scale);
+    return t;
+}
+
+J mesh(const std::string& name, const std::string& prim, J pos, J scale, const std::string& color, J rot = nullptr,
+       J extra = J::object()) {
+    J m = {{"type", "MeshRenderer"}, {"primitive", prim}, {"color", color}};
+    for (auto& [k, v] : extra.items()) m[k] = v;
+    return {{"name", name}, {"transform", xform(std::move(pos), std::move(rot), std::move(scale))},
+            {"components", J::array({m})}};
+}
+
+J node(const std::string& name, J pos, J children = J::array(), J components = J::array(), J rot = nullptr) {
+    J n = {{"name", name}, {"transform", xform(std::move(pos), std::move(rot))}};
+    if (!components.empty()) n["components"] = std::move(components);
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+}
+
+// Darker or lighter shade of "#rrggbb" (or "#rrggbbaa"), factor 0..2.
+std::string shade(const std::string& hex, float f) {
+    auto ch = [&](int i) { return std::stoi(hex.substr(size_t(1 + 2 * i), 2), nullptr, 16); };
+    char buf[16];
+    auto c = [&](int i) { return std::min(255, std::max(0, int(std::lround(float(ch(i)) * f)))); };
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c(0), c(1), c(2));
+    std::string out = buf;
+    if (hex.size() == 9) out += hex.substr(7, 2);
+    return out;
+}
+
+// ---------- targets ----------
+
+enum class Family { Board, Balloon, Bottle, Can, Box, Jar, Plate, Crate, Barrel };
+
+struct Kind {
+    int idx;
+    Family family;
+    std::string color;  // main colour, bright and saturated
+    float width;        // cells (size[0])
+    float height;       // size[2]
+    int tier;           // 0 light, 1 banded, 2 heavy (thicker, darker, double bands)
+    bool hitCenter;     // carries the tutorial's aim point
+};
+
+// Colours by material: glass cyan-greens, wood and cardboard warm, iron blue-grey, light
+// kinds (balloons, cans) loud; kinds of the same material differ in hue.
+const std::vector<Kind> kKinds = {
+    {1, Family::Board, "#ff4a3d", 1.0f, 1.1f, 0, true},
+    {2, Family::Balloon, "#ff2f6e", 1.0f, 1.2f, 0, false},
+    {3, Family::Bottle, "#3fe6ff", 1.0f, 1.3f, 0, true},
+    {4, Family::Can, "#ff9a1f", 1.0f, 1.0f, 0, true},
+    {5, Family::Box, "#ffa834", 1.6f, 1.1f, 0, false},
+    {6, Family::Jar, "#2ff5c0", 1.6f, 1.2f, 0, false},
+    {7, Family::Bottle, "#63ff4f", 1.0f, 1.3f, 0, false},
+    {8, Family::Can, "#ff4fd2", 1.0f, 1.0f, 0, false},
+    {9, Family::Plate, "#8fc2ff", 1.6f, 1.1f, 1, false},
+    {10, Family::Crate, "#e8903a", 1.0f, 1.2f, 1, false},
+    {11, Family::Barrel, "#6aa8ff", 1.0f, 1.3f, 1, false},
+    {12, Family::Box, "#ffbd3a", 1.6f, 1.0f, 1, false},
+    {13, Family::Balloon, "#ffd23f", 1.0f, 1.1f, 1, false},
+    {14, Family::Bottle, "#b77bff", 1.0f, 1.2f, 1, false},
+    {15, Family::Board, "#ff7a2f", 1.6f, 1.3f, 1, false},
+    {16, Family::Can, "#b8ff3b", 1.0f, 1.0f, 1, false},
+    {17, Family::Balloon, "#4fd1ff", 1.0f, 1.1f, 2, false},
+    {18, Family::Plate, "#7aa0ff", 1.6f, 1.2f, 2, false},
+    {19, Family::Crate, "#ff8c42", 1.0f, 1.3f, 2, false},
+    {20, Family::Bottle, "#ffb43b", 1.0f, 1.0f, 2, false},
+    {21, Family::Box, "#ff9a30", 1.6f, 1.1f, 2, false},
+    {22, Family::Barrel, "#ff5757", 1.0f, 1.2f, 2, false},
+    {23, Family::Balloon, "#ff7b2f", 1.0f, 1.3f, 2, false},
+    {24, Family::Crate, "#ffb347", 1.6f, 1.0f, 2, false},
+    {25, Family::Jar, "#ff5fe0", 1.0f, 1.1f, 2, false},
+    {26, Family::Plate, "#ffd84a", 1.0f, 1.2f, 2, false},
+};
+
+struct Body {
+    J parts = J::array();      // children of "thing"
+    J collider;                // size
+    J center;
+    std::vector<std::string> shardColors;
+    float top = 1;             // height of the body's top
+    bool leg = false;
+};
+
+
+// Bands across a body: darker rings that make heavier kinds read heavier.
+void addBands(Body& b, const Kind& k, const std::string& prim, float w, float d, float y0, float h) {
+    const int n = k.tier;
+    for (int i = 0; i < n; ++i) {
+        const float y = y0 + h * (float(i + 1) / float(n + 1));
+        b.parts.push_back(mesh("band" + std::to_string(i), prim, vec(0, y, 0), vec(w * 1.04f, 0.07f, d * 1.04f),
+                               shade(k.color, 0.55f)));
+    }
+}
+
+Body board(const Kind& k) {
+    Body b;
+    const float w = 0.82f * (k.width > 1.2f ? 1.55f : 1.0f), h = k.height;
+    const float disc = std::min(w, h * 0.82f);
+    const float cy = 0.35f + disc / 2;
+    const float thick = 0.12f + 0.05f * float(k.tier);
+    // A round board on a post, rings painted towards the shooter (-z).
+    b.parts.push_back(mesh("post", "box", vec(0, 0.2f, 0.05f), vec(0.1f, 0.4f, 0.1f), "#6b4a2a"));
+    b.parts.push_back(mesh("back", "cylinder", vec(0, cy, 0), vec(disc, thick, disc), "#9a6232", vec(90, 0, 0)));
+    const char* rings[] = {"#ffffff", k.color.c_str(), "#ffffff", k.color.c_str()};
+    const float sizes[] = {0.92f, 0.72f, 0.5f, 0.26f};
+    for (int i = 0; i < 4; ++i)
+        b.parts.push_back(mesh("ring" + std::to_string(i), "cylinder", vec(0, cy, -thick / 2 - 0.005f * float(i + 1)),
+                               vec(disc * sizes[i], 0.012f, disc * sizes[i]), rings[i], vec(90, 0, 0)));
+    if (k.width > 1.2f) {
+        // Wide boards: a plank behind with iron straps.
+        b.parts.push_back(mesh("plank", "box", vec(0, cy, 0.1f), vec(w * 1.02f, disc * 0.55f, 0.08f), "#8a5a2e"));
+    }
+    b.collider = vec(w, disc + 0.35f, thick + 0.1f);
+    b.center = vec(0, (disc + 0.35f) / 2, 0);
+    b.shardColors = {"#9a6232", k.color, "#ffffff", "#c8813e", k.color, "#9a6232"};
+    b.top = cy + disc / 2;
+    b.leg = true;
+    return b;
+}
+
+Body balloon(const Kind& k) {
+    Body b;
+    const float r = 0.62f + 0.04f * float(k.tier), h = k.height;
+    const float cy = h - r / 2 - 0.05f;
+    b.parts.push_back(mesh("string", "box", vec(0, (cy - r / 2) / 2, 0), vec(0.025f, cy - r / 2, 0.025f), "#e8ecf5"));
+    b.parts.push_back(mesh("knot", "cylinder", vec(0, cy - r / 2, 0), vec(0.12f, 0.08f, 0.12f), shade(k.color, 0.75f)));
+    b.parts.push_back(mesh("ball", "sphere", vec(0, cy, 0), vec(r * 0.92f, r * 1.1f, r * 0.92f), k.color));
+    b.parts.push_back(mesh("shine", "sphere", vec(-r * 0.2f, cy + r * 0.24f, -r * 0.36f), vec(r * 0.2f, r * 0.28f, r * 0.12f),
+                           "#ffffff", nullptr, {{"lit", false}}));
+    for (int i = 0; i < k.tier; ++i)
+        b.parts.push_back(mesh("band" + std::to_string(i), "cylinder", vec(0, cy - r * 0.15f + 0.22f * float(i), 0),
+                               vec(r * 0.96f, 0.05f, r * 0.96f), shade(k.color, 0.6f)));
+    b.collider = vec(r, r * 1.1f, r);
+    b.center = vec(0, cy, 0);
+    b.shardColors = {k.color, shade(k.color, 0.8f), k.color, "#ffffff", k.color, shade(k.color, 0.7f)};
+    b.top = cy + r * 0.55f;
+    return b;
+}
+
+Body bottle(const Kind& k) {
+    Body b;
+    const float h = k.height, bw = 0.42f + 0.04f * float(k.tier);
+    const float bodyH = h * 0.6f;
+    const std::string glass = k.color + "d8";
+    b.parts.push_back(mesh("base", "cylinder", vec(0, 0.03f, 0), vec(bw * 1.05f, 0.06f, bw * 1.05f), shade(k.color, 0.55f)));
+    b.parts.push_back(mesh("body", "cylinder", vec(0, bodyH / 2 + 0.04f, 0), vec(bw, bodyH, bw), glass));
+    b.parts.push_back(mesh("shoulder", "sphere", vec(0, bodyH + 0.04f, 0), vec(bw, bw * 0.6f, bw), glass));
+    b.parts.push_back(mesh("neck", "cylinder", vec(0, bodyH + (h - bodyH) / 2, 0), vec(bw * 0.36f, h - bodyH, bw * 0.36f),
+                           glass));
+    b.parts.push_back(mesh("cap", "cylinder", vec(0, h - 0.04f, 0), vec(bw * 0.42f, 0.08f, bw * 0.42f), "#ffd23f"));
+    b.parts.push_back(mesh("label", "cylinder", vec(0, bodyH * 0.5f, 0), vec(bw * 1.07f, bodyH * 0.36f, bw * 1.07f),
+                           "#ffffff"));
+    addBands(b, k, "cylinder", bw, bw, 0.04f, bodyH);
+    b.collider = vec(bw * 1.1f, h, bw * 1.1f);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {glass, glass, "#ffffff", glass, k.color + "b0", glass};
+    b.top = h;
+    return b;
+}
+
+Body can(const Kind& k) {
+    Body b;
+    const float h = k.height * 0.78f, w = 0.5f + 0.04f * float(k.tier);
+    b.parts.push_back(mesh("body", "cylinder", vec(0, h / 2, 0), vec(w, h, w), k.color));
+    b.parts.push_back(mesh("rimTop", "cylinder", vec(0, h, 0), vec(w * 0.96f, 0.05f, w * 0.96f), "#d9e2f2"));
+    b.parts.push_back(mesh("rimBottom", "cylinder", vec(0, 0.025f, 0), vec(w * 0.96f, 0.05f, w * 0.96f), "#aeb8cc"));
+    b.parts.push_back(mesh("stripe", "cylinder", vec(0, h * 0.55f, 0), vec(w * 1.07f, h * 0.18f, w * 1.07f), "#ffffff"));
+    addBands(b, k, "cylinder", w, w, 0.0f, h);
+    b.collider = vec(w * 1.05f, h, w * 1.05f);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {k.color, "#d9e2f2", k.color, "#ffffff", k.color, "#aeb8cc"};
+    b.top = h;
+    return b;
+}
+
+Body box(const Kind& k) {
+    Body b;
+    const float w = k.width > 1.2f ? 1.4f : 0.8f, h = k.height * 0.8f, d = 0.7f;
+    b.parts.push_back(mesh("body", "box", vec(0, h / 2, 0), vec(w, h, d), k.color));
+    b.parts.push_back(mesh("tape", "box", vec(0, h / 2, -d / 2 - 0.005f), vec(0.18f, h * 1.002f, 0.01f), shade(k.color, 0.7f)));
+    b.parts.push_back(mesh("lid", "box", vec(0, h + 0.01f, 0), vec(w * 1.02f, 0.04f, d * 1.02f), shade(k.color, 0.85f)));
+    b.parts.push_back(mesh("arrow", "box", vec(w * 0.28f, h * 0.7f, -d / 2 - 0.006f), vec(0.12f, 0.22f, 0.01f), "#141b2e"));
+    addBands(b, k, "box", w, d, 0.0f, h);
+    b.collider = vec(w, h, d);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {k.color, shade(k.color, 0.8f), k.color, shade(k.color, 0.7f), k.color, shade(k.color, 0.85f)};
+    b.top = h;
+    return b;
+}
+
+Body jar(const Kind& k) {
+    Body b;
+    const float w = k.width > 1.2f ? 1.2f : 0.6f, h = k.height * 0.82f;
+    const std::string glass = k.color + "d0";
+    b.parts.push_back(mesh("body", "cylinder", vec(0, h * 0.45f, 0), vec(w, h * 0.9f, w * 0.8f), glass));
+    b.parts.push_back(mesh("lid", "cylinder", vec(0, h * 0.93f, 0), vec(w * 0.84f, h * 0.14f, w * 0.7f), "#ffd23f"));
+    b.parts.push_back(mesh("label", "cylinder", vec(0, h * 0.45f, 0), vec(w * 1.06f, h * 0.3f, w * 0.86f), "#ffffff"));
+    b.parts.push_back(mesh("fruit", "sphere", vec(0, h * 0.45f, -w * 0.41f), vec(w * 0.22f, h * 0.2f, 0.05f), "#ff3b3b"));
+    addBands(b, k, "cylinder", w, w * 0.8f, 0.0f, h * 0.9f);
+    b.collider = vec(w, h, w * 0.8f);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {glass, glass, "#ffd23f", glass, "#ffffff", glass};
+    b.top = h;
+    return b;
+}
+
+Body plate(const Kind& k) {
+    Body b;
+    const float w = k.width > 1.2f ? 1.4f : 0.8f, h = k.height * 0.85f;
+    const float thick = 0.08f + 0.05f * float(k.tier);
+    const float y0 = 0.3f;
+    b.parts.push_back(mesh("post", "box", vec(0, y0 / 2, 0.05f), vec(0.1f, y0, 0.1f), "#4a5670"));
+    b.parts.push_back(mesh("plate", "box", vec(0, y0 + (h - y0) / 2, 0), vec(w, h - y0, thick), k.color));
+    // A bright face with a dark centre mark so it never passes for a steel obstacle.
+    b.parts.push_back(mesh("face", "box", vec(0, y0 + (h - y0) / 2, -thick / 2 - 0.005f), vec(w * 0.8f, (h - y0) * 0.8f, 0.01f),
+                           shade(k.color, 1.25f)));
+    b.parts.push_back(mesh("mark", "cylinder", vec(0, y0 + (h - y0) / 2, -thick / 2 - 0.03f),
+                           vec(0.26f, 0.02f, 0.26f), "#ff3b3b", vec(90, 0, 0)));
+    for (int i = 0; i < 4; ++i)
+        b.parts.push_back(mesh("rivet" + std::to_string(i), "sphere",
+                               vec((i % 2 ? 1.f : -1.f) * w * 0.42f, y0 + (i < 2 ? 0.08f : h - y0 - 0.08f), -thick / 2 - 0.01f),
+                               vec(0.07f, 0.07f, 0.04f), "#e8ecf5"));
+    addBands(b, k, "box", w, thick, y0, h - y0);
+    b.collider = vec(w, h, thick + 0.1f);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {k.color, shade(k.color, 1.25f), k.color, "#e8ecf5", k.color, shade(k.color, 0.8f)};
+    b.top = h;
+    b.leg = true;
+    return b;
+}
+
+Body crate(const Kind& k) {
+    Body b;
+    const float w = k.width > 1.2f ? 1.4f : 0.78f, h = k.height * 0.75f, d = 0.7f;
+    b.parts.push_back(mesh("body", "box", vec(0, h / 2, 0), vec(w, h, d), k.color));
+    for (int i = 0; i < 2; ++i)
+        b.parts.push_back(mesh("slat" + std::to_string(i), "box", vec(0, h * (0.3f + 0.4f * float(i)), -d / 2 - 0.01f),
+                               vec(w * 1.02f, 0.09f, 0.02f), shade(k.color, 0.62f)));
+    b.parts.push_back(mesh("brace", "box", vec(0, h / 2, -d / 2 - 0.015f), vec(0.09f, h * 1.05f, 0.02f), shade(k.color, 0.62f),
+                           vec(0, 0, 42)));
+    addBands(b, k, "box", w, d, 0.0f, h);
+    b.collider = vec(w, h, d);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {k.color, shade(k.color, 0.62f), k.color, shade(k.color, 0.8f), k.color, shade(k.color, 0.62f)};
+    b.top = h;
+    return b;
+}
+
+Body barrel(const Kind& k) {
+    Body b;
+    const float h = k.height * 0.85f, w = 0.66f;
+    b.parts.push_back(mesh("body", "cylinder", vec(0, h / 2, 0), vec(w, h, w), k.color));
+    for (int i = 0; i < 2 + k.tier; ++i)
+        b.parts.push_back(mesh("hoop" + std::to_string(i), "cylinder",
+                               vec(0, h * (float(i) + 0.5f) / float(2 + k.tier), 0), vec(w * 1.05f, 0.06f, w * 1.05f),
+                               shade(k.color, 0.5f)));
+    b.parts.push_back(mesh("lid", "cylinder", vec(0, h, 0), vec(w * 0.9f, 0.04f, w * 0.9f), shade(k.color, 1.2f)));
+    b.collider = vec(w * 1.05f, h, w * 1.05f);
+    b.center = vec(0, h / 2, 0);
+    b.shardColors = {k.color, shade(k.color, 0.5f), k.color, shade(k.color, 1.2f), k.color, shade(k.color, 0.5f)};
+    b.top = h;
+    return b;
+}
+
+Body bodyFor(const Kind& k) {
+    switch (k.family) {
+    case Family::Board: return board(k);
+    case Family::Balloon: return balloon(k);
+    case Family::Bottle: return bottle(k);
+    case Family::Can: return can(k);
+    case Family::Box: return box(k);
+    case Family::Jar: return jar(k);
+    case Family::Plate: return plate(k);
+    case Family::Crate: return crate(k);
+    case Family::Barrel: return barrel(k);
+    }
+    return can(k);
+}
+
+// Pieces that burst out and fall, shrinking away, in under 0.7 s.
+J breakAnimation(const Body& b, float width) {
+    J pieces = J::array();
+    J tracks = J::array();
+    const int n = int(b.shardColors.size());
+    const float top = b.top;
+    for (int i = 0; i < n; ++i) {
+        const float fx = (float(i % 3) - 1.0f) * width * 0.3f;
+        const float fy = top * (0.25f + 0.5f * float(i / 3));
+        const std::string name = "shard" + std::to_string(i);
+        const float s = 0.16f + 0.05f * float(i % 2);
+        pieces.push_back(mesh(name, i % 2 ? "box" : "sphere", vec(fx, fy, 0), vec(s, s * 0.8f, s * 0.6f), b.shardColors[size_t(i)]));
+        const float dx = fx * 2.2f + (i % 2 ? 0.25f : -0.25f);
+        tracks.push_back({{"path", name}, {"property", "position"},
+                          {"keys", J::array({{{"t", 0}, {"v", vec(fx, fy, 0)}, {"curve", "outQuad"}},
+                                             {{"t", 0.22}, {"v", vec(fx + dx * 0.6f, fy + 0.35f, -0.2f)}, {"curve", "inQuad"}},
+                                             {{"t", 0.6}, {"v", vec(fx + dx, fy - 0.9f, -0.35f)}}})}});
+        tracks.push_back({{"path", name}, {"property", "rotation"},
+                          {"keys", J::array({{{"t", 0}, {"v", vec(0, 0, 0)}},
+                                             {{"t", 0.6}, {"v", vec(200.0f + 40.0f * float(i), 90.0f * float(i % 3), 160)}}})}});
+        tracks.push_back({{"path", name}, {"property", "scale"},
+                          {"keys", J::array({{{"t", 0}, {"v", vec(s, s * 0.8f, s * 0.6f)}},
+                                             {{"t", 0.4}, {"v", vec(s, s * 0.8f, s * 0.6f)}, {"curve", "inQuad"}},
+                                             {{"t", 0.6}, {"v", vec(0.01f, 0.01f, 0.01f)}}})}});
+    }
+    // A quick flash ring where the target stood.
+    pieces.push_back(mesh("flash", "sphere", vec(0, top * 0.5f, 0), vec(0.3f, 0.3f, 0.3f), "#ffffffc0", nullptr, {{"lit", false}}));
+    tracks.push_back({{"path", "flash"}, {"property", "scale"},
+                      {"keys", J::array({{{"t", 0}, {"v", vec(0.3f, 0.3f, 0.3f)}, {"curve", "outQuad"}},
+                                         {{"t", 0.18}, {"v", vec(width * 1.1f, width * 1.1f, 0.2f)}},
+                                         {{"t", 0.2}, {"v", vec(0.01f, 0.01f, 0.01f)}}})}});
+    J clip = {{"name", "broken"}, {"length", 0.6}, {"loop", false}, {"tracks", tracks}};
+    J ani = {{"name", "ani"}, {"active", false}, {"transform", xform(vec(0, 0, 0))},
+             {"components", J::array({{{"type", "Animator"}, {"clips", J::array({clip})}}})},
+             {"children", pieces}};
+    return ani;
+}
+
+J targetModel(const Kind& k) {
+    Body b = bodyFor(k);
+    const float width = k.width > 1.2f ? 1.5f : 0.85f;
+    J children = J::array();
+    J thing = {{"name", "thing"}, {"transform", xform(vec(0, 0, 0))},
+               {"components", J::array({{{"type", "BoxCollider"}, {"size", b.collider}, {"center", b.center}}})},
+               {"children", b.parts}};
+    // A dark shadow disc under every target keeps it standing on its carrier.
+    children.push_back(mesh("shadow", "cylinder", vec(0, 0.005f, 0), vec(width * 0.9f, 0.01f, 0.6f), "#0b1020a0", nullptr,
+                            {{"lit", false}}));
+    children.push_back(thing);
+    children.push_back(breakAnimation(b, width));
+    if (b.leg) {
+        children.push_back(node("Leg", vec(0, 0, 0.1f),
+                                J::array({mesh("foot", "box", vec(0, 0.03f, 0), vec(0.36f, 0.06f, 0.3f), "#4a5670"),
+                                          mesh("hinge", "cylinder", vec(0, 0.07f, 0), vec(0.08f, 0.3f, 0.08f), "#7a869e",
+                                               vec(0, 0, 90))})));
+    }
+    const float barY = b.top + 0.28f;
+    J bar = {{"name", "hpPivot"}, {"active", false}, {"transform", xform(vec(0, barY, 0))},
+             {"children", J::array({mesh("barBack", "quad", vec(0, 0, 0.01f), vec(0.92f, 0.16f, 1), "#141b2e", nullptr,
+                                         {{"lit", false}}),
+                                    mesh("bloodTile", "quad", vec(0, 0, 0), vec(0.86f, 0.11f, 1), "#ff3b3b", nullptr,
+                                         {{"lit", false}, {"material", "tickBar"}})})}};
+    children.push_back(bar);
+    J number = {{"name", "number"}, {"transform", xform(vec(0, 0, 0))},
+                {"components", J::array({{{"type", "WorldText"}, {"text", "10"}, {"color", "#ffffff"}, {"fontSize", 48},
+                                          {"font", "display"}, {"outline", 4}, {"pixelsPerUnit", 24}}})}};
+    children.push_back({{"name", "Blood"}, {"transform", xform(vec(0, b.top + 0.45f, -0.2f))},
+                        {"children", J::array({number})}});
+    if (k.hitCenter) children.push_back(node("p_hitCenter", b.center));
+    J refs = {{"healthBarPivot", "hpPivot"}, {"thing", "thing"}, {"hpQuad", "hpPivot/bloodTile"}, {"ani", "ani"}};
+    if (b.leg) refs["leg"] = "Leg";
+    J comps = J::array({{{"type", "NewTargetCpt"}, {"tagId", 1}, {"m_targetType", k.idx}, {"refs", refs}},
+                        {{"type", "Health"}, {"maxHealth", 1}},
+                        {{"type", "Highlight"}, {"color", "#fff2b0"}, {"period", 1.6}, {"strength", 0.12}}});
+    return {{"name", "target_" + std::to_string(k.idx)}, {"transform", xform(vec(0, 0, 0))}, {"components", comps},
+            {"children", children}};
+}
+
+// ---------- particles ----------
+
+J bulletHole() {
+    return {{"name", "BulletHole"}, {"transform", xform(vec(0, 0, 0))},
+            {"children", J::array({mesh("rim", "cylinder", vec(0, 0, 0.002f), vec(0.2f, 0.004f, 0.2f), "#c9d3ea", vec(90, 0, 0),
+                                        {{"lit", false}, {"depthBias", 0.02}}),
+                                   mesh("hole", "cylinder", vec(0, 0, 0), vec(0.13f, 0.006f, 0.13f), "#101418", vec(90, 0, 0),
+                                        {{"lit", false}, {"depthBias", 0.03}})})}};
+}
+
+J sparkExplosion() {
+    J ps = {{"type", "ParticleSystem"}, {"duration", 0.4}, {"loop", false}, {"playOnAwake", true},
+            {"startLifetime", J::array({0.18, 0.34})}, {"startSpeed", J::array({2.5, 5.5})},
+            {"startSize", J::array({0.06, 0.14})}, {"startColor", "#fff3a0"}, {"gravity", -4.0},
+            {"rate", 0}, {"bursts", J::array({J::array({0, 14})})}, {"maxParticles", 32}, {"shape", "sphere"},
+            {"radius", 0.05}, {"sizeOverLifetime", J::array({J::array({0, 1}), J::array({1, 0.1})})},
+            {"colorOverLifetime", J::array({J::array({0, "#fffbe0"}), J::array({0.4, "#ffb02e"}), J::array({1, "#ff5a1f00"})})}};
+    J core = mesh("flash", "sphere", vec(0, 0, 0), vec(0.16f, 0.16f, 0.16f), "#fff6c8d0", nullptr, {{"lit", false}});
+    return {{"name", "Gun_SparkExplosion"}, {"transform", xform(vec(0, 0, 0))}, {"components", J::array({ps})},
+            {"children", J::array({core})}};
+}
+
+J crack() {
+    J lines = J::array();
+    const float angles[] = {12, 70, 133, 198, 251, 318};
+    const float lengths[] = {0.34f, 0.26f, 0.38f, 0.3f, 0.24f, 0.36f};
+    for (int i = 0; i < 6; ++i) {
+        const float a = angles[i] * 3.14159265f / 180.0f, L = lengths[i];
+        lines.push_back(mesh("line" + std::to_string(i), "quad", vec(std::cos(a) * L / 2, std::sin(a) * L / 2, 0),
+                             vec(L, 0.035f, 1), "#0d1018", vec(0, 0, angles[i]), {{"lit", false}, {"depthBias", 0.03}}));
+    }
+    lines.push_back(mesh("pit", "cylinder", vec(0, 0, 0), vec(0.12f, 0.005f, 0.12f), "#0d1018", vec(90, 0, 0),
+                         {{"lit", false}, {"depthBias", 0.04}}));
+    return {{"name", "crack"}, {"transform", xform(vec(0, 0, 0))}, {"children", lines}};
+}
+
+// ---------- round layouts ----------
+
+const char* kFrame = "#4a5f91";     // muted carrier structure
+const char* kFrameDark = "#26334f";
+const char* kTop = "#33456e";
+const char* kMetal = "#5d6d8f";
+
+struct CarrierSpec {
+    std::string name;
+    int kind;
+    int group = 1;
+    int capacity = 5;
+    int emotionIdx = 1;
+    int t1 = 1400, t2 = 2200;
+    float span = 3.6f;     // p1 -> p2 distance: cells 0.9 apart
+};
+
+J carrierComponent(const CarrierSpec& c) {
+    return {{"type", "CarrierUI"}, {"groupTag", c.group}, {"capacity", c.capacity}, {"carrierId", c.kind},
+            {"emotionIdx", c.emotionIdx}, {"emotionTime1", c.t1}, {"emotionTime2", c.t2}};
+}
+
+// The mount with its first and last cell marks; mountY is its height in the carrier.
+J mountNode(const CarrierSpec& c, float mountY, float mountZ = 0) {
+    J marks = J::array({node("p1", vec(-c.span / 2, 0, 0)), node("p2", vec(c.span / 2, 0, 0))});
+    return node("carrier", vec(0, mountY, mountZ), marks);
+}
+
+J carrierNode(const CarrierSpec& c, J pos, J geometry, J mount) {
+    geometry.push_back(std::move(mount));
+    J n = {{"name", c.name}, {"tag", "carrier" + std::to_string(c.kind)}, {"transform", xform(std::move(pos))},
+           {"components", J::array({carrierComponent(c)})}, {"children", geometry}};
+    return n;
+}
+
+// A table or shelf: its origin is the surface the mount slides on.
+J tableGeometry(float width, float depth, float legs, const std::string& top) {
+    J g = J::array();
+    g.push_back(mesh("top", "box", vec(0, -0.08f, depth / 2 - 0.3f), vec(width, 0.16f, depth), top));
+    g.push_back(mesh("edge", "box", vec(0, -0.16f, -0.31f), vec(width, 0.1f, 0.06f), kFrameDark));
+    if (legs > 0)
+        for (int i = 0; i < 2; ++i)
+            g.push_back(mesh("leg" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * (width / 2 - 0.15f), -legs / 2 - 0.16f, depth / 2 - 0.3f),
+                             vec(0.16f, legs, 0.16f), kFrameDark));
+    return g;
+}
+
+J layoutRoot(const std::string& name, J children) {
+    return {{"name", name}, {"transform", xform(vec(0, 0, 0))}, {"children", children}};
+}
+
+J rTable() {
+    J ch = J::array();
+    const float ys[] = {1.0f, 3.0f, 5.0f}, zs[] = {0.0f, 1.3f, 2.6f};
+    for (int i = 0; i < 3; ++i) {
+        CarrierSpec c{"table" + std::to_string(i + 1), 1};
+        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(5.2f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
+    }
+    return layoutRoot("r_table", ch);
+}
+
+J rFloor() {
+    J ch = J::array();
+    // Side posts of the shelf unit (scenery, they never move).
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 3.2f, 0.45f), vec(0.22f, 6.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 3.2f, 1.2f), vec(7.3f, 6.4f, 0.1f), "#202b45"));
+    const struct { const char* name; int kind; float y; } rows[] = {
+        {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}, {"secondFloor", 4, 4.9f}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
+    return layoutRoot("r_floor", ch);
+}
+
+// Whole carriers rest at the layout's origin (their routes are positions there), so
+// their parts sit at their height inside them.
+J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
+    CarrierSpec c{name, 2};
+    c.emotionIdx = emotionIdx;
+    const float shelfY = cableY - 1.1f;
+    J g = J::array();
+    g.push_back(mesh("trolley", "box", vec(0, cableY, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
+    for (int i = 0; i < 2; ++i) {
+        g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), cableY + 0.14f, -0.16f),
+                         vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
+        // Ropes from the trolley's ends down to the shelf's ends.
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 2.05f, dy = cableY - shelfY - 0.1f;
+        const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
+        const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
+        g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
+                         vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
+    }
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(4.4f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(4.4f, 0.08f, 0.04f), kFrameDark));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
+}
+
+J rWire() {
+    J ch = J::array();
+    const float cables[] = {7.4f, 5.0f, 2.6f};
+    for (int i = 0; i < 3; ++i) {
+        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cables[i], 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), cables[i], i == 1 ? 2 : 1));
+    }
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 3.9f, 0), vec(0.3f, 7.8f, 0.3f), kFrameDark));
+    return layoutRoot("r_wire", ch);
+}
+
+// A cross: a beam carrying the cells, on a short upright behind its middle.
+J crossCarrier(const std::string& name, float beamY, int capacity) {
+    CarrierSpec c{name, 6};
+    c.capacity = capacity;
+    c.emotionIdx = 3;
+    c.span = 0.9f * float(capacity - 1);
+    J g = J::array();
+    g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
+    g.push_back(mesh("beamEdge", "box", vec(0, beamY - 0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
+    g.push_back(mesh("upright", "box", vec(0, beamY - 0.2f, 0.55f), vec(0.26f, 2.0f, 0.14f), kFrame));
+    g.push_back(mesh("crossbar", "box", vec(0, beamY + 0.4f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, beamY));
+}
+
+J rCross() {
+    J ch = J::array();
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 4.0f, 5));
+    ch.push_back(crossCarrier("cross3", 7.0f, 5));
+    return layoutRoot("r_cross", ch);
+}
+
+J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
+    CarrierSpec c{name, kind};
+    c.emotionIdx = emotionIdx;
+    const float shelfY = beamY - 1.25f;
+    J g = J::array();
+    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(5.0f, 0.3f, 0.5f), kFrame));
+    for (int i = 0; i < 2; ++i)
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.1f, (beamY + shelfY) / 2, 0.1f),
+                         vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(4.6f, 0.14f, 0.8f), kTop));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
+}
+
+J rRoof() {
+    J ch = J::array();
+    ch.push_back(mesh("roof", "box", vec(0, 8.5f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 8.1f, 1));
+    ch.push_back(roofCarrier("firstRoof", 7, 5.7f, 4));
+    ch.push_back(roofCarrier("secondRoof", 8, 3.3f, 4));
+    return layoutRoot("r_roof", ch);
+}
+
+J lifterCarrier(const std::string& name, float x, float y) {
+    CarrierSpec c{name, 10};
+    c.capacity = 2;
+    c.span = 0.85f;
+    c.emotionIdx = 7;
+    c.t1 = 1200;
+    c.t2 = 1800;
+    J g = J::array();
+    // The platform rides with the mount; it hangs under the first cell mark, since every
+    // other child of the mount is a cell.
+    J mount = mountNode(c, 0);
+    J& p1 = mount["children"][0];
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.7f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.7f, 0.08f, 0.05f), "#ffb02e")});
+    return carrierNode(c, vec(x, y, 0), g, mount);
+}
+
+J rLifter() {
+    J ch = J::array();
+    const float xs[] = {-2.25f, 0.0f, 2.25f};
+    for (int i = 0; i < 3; ++i)
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 9.0f, 0.26f), kFrameDark));
+    int n = 0;
+    for (float y : {0.8f, 3.8f, 6.8f})
+        for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y));
+    return layoutRoot("r_lifter", ch);
+}
+
+// Layouts of the later bands mix two or three carrier groups, lowest group at the front
+// and bottom. setGroup re-tags the carriers a builder made.
+J setGroup(J carrier, int group) {
+    for (auto& c : carrier["components"])
+        if (c["type"] == "CarrierUI") c["groupTag"] = group;
+    return carrier;
+}
+
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 5) {
+    CarrierSpec c{name, 1};
+    c.group = group;
+    c.capacity = capacity;
+    c.span = 0.9f * float(capacity - 1);
+    return carrierNode(c, vec(0, y, z), tableGeometry(float(capacity) + 1.2f, 1.5f, y, kFrame), mountNode(c, 0));
+}
+
+J rTableWire() {
+    J ch = J::array();
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 3.0f, 1.3f, 1));
+    for (int i = 0; i < 2; ++i) {
+        const float cable = i ? 7.9f : 5.7f;
+        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+        ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
+    }
+    return layoutRoot("r_table_wire", ch);
+}
+
+J rFloorRoof() {
+    J ch = J::array();
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), "#202b45"));
+    const struct { const char* name; int kind; float y; } rows[] = {{"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
+    ch.push_back(mesh("roof", "box", vec(0, 9.0f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(setGroup(roofCarrier("roof", 9, 8.6f, 1), 2));
+    ch.push_back(setGroup(roofCarrier("firstRoof", 7, 6.2f, 4), 2));
+    return layoutRoot("r_floor_roof", ch);
+}
+
+J rCrossLifter() {
+    J ch = J::array();
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 4.0f, 5));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.2f), 2));
+    }
+    return layoutRoot("r_cross_lifter", ch);
+}
+
+J rHall() {
+    J ch = J::array();
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 2.9f, 1.3f, 1));
+    ch.push_back(mesh("cable", "box", vec(0, 5.6f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    ch.push_back(setGroup(wireCarrier("wire1", 5.6f, 1), 2));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.9f, 0.6f), vec(0.26f, 2.6f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.1f), 3));
+    }
+    return layoutRoot("r_hall", ch);
+}
+
+// ---------- output ----------
+
+int written = 0, kept = 0;
+
+bool emit(const fs::path& outRoot, const fs::path& srcRoot, const std::string& rel, const J& j) {
+    const fs::path out = outRoot / rel;
+    fs::create_directories(out.parent_path());
+    if (!srcRoot.empty() && fs::exists(srcRoot / rel)) {
+        fs::copy_file(srcRoot / rel, out, fs::copy_options::overwrite_existing);
+        ++kept;
+        return true;
+    }
+    std::ofstream f(out);
+    f << j.dump(1) << "\n";
+    if (!f) {
+        std::fprintf(stderr, "gentargets: cannot write %s\n", out.c_str());
+        return false;
+    }
+    ++written;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gentargets <assets-out> [assets-src]\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const fs::path src = argc > 2 ? fs::path(argv[2]) : fs::path();
+    bool ok = true;
+    for (const Kind& k : kKinds)
+        ok &= emit(out, src, "Mesh/Prefab/target/target_" + std::to_string(k.idx) + ".json", targetModel(k));
+    ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
+    ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
+    ok &= emit(out, src, "Particle/crack.json", crack());
+    const std::pair<const char*, std::function<J()>> layouts[] = {
+        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
+        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
+        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
+        {"r_hall", rHall}};
+    for (const auto& [name, make] : layouts) ok &= emit(out, src, std::string("Mesh/Prefab/round/") + name + ".json", make());
+    std::printf("gentargets: %d written, %d taken from the sources\n", written, kept);
+    return ok ? 0 : 1;
+}
