@@ -213,7 +213,7 @@ BENCHMARK(BM_TenThousandRaycastsAgainst100Boxes)->Unit(benchmark::kMillisecond)-
 
 // A busy round as the level shows it: the main screen's canvases under a full-screen camera in
 // canvas order, 40 flat-shaded objects of 12 to 200 triangles (carriers, target discs with
-// nested rings, bottles, balloons, crates; four see-through glass bottles), 20 bullet holes,
+// nested rings, bottles, balloons, crates; four see-through glass bottles) outlined, 20 bullet holes,
 // two spark emitters, the heads-up display with texts and one dark mask above it.
 struct BusyRound {
     Camera* camera = nullptr;
@@ -272,6 +272,7 @@ struct BusyRound {
         camera->fieldOfView = 50;
         camera->backgroundColor = Color::rgb8(0x2c, 0x3a, 0x5c);
         camera->setSortOrder(15);
+        camera->outlineColor = Color(0.06f, 0.08f, 0.12f, 0.85f);
         GameObject* light = GameObject::Create("Directional Light");
         light->transform().setLocalEulerAngles({50, -30, 0});
         auto* l = light->AddComponent<Light>();

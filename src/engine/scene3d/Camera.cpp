@@ -98,6 +98,7 @@ void Camera::readFields(const FieldReader& r) {
     r.get("blocksTouches", blocksTouches);
     r.get("clearBackground", clearBackground);
     r.get("backgroundColor", backgroundColor);
+    r.get("outline", outlineColor);
     if (fieldOfView <= 0 || fieldOfView >= 180) r.fail("fieldOfView", "must lie between 0 and 180 degrees");
     if (nearClipPlane <= 0 || farClipPlane <= nearClipPlane) r.fail("near", "needs 0 < near < far");
 }

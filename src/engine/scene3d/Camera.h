@@ -29,6 +29,9 @@ public:
     int depth = 0;  // cameras of a scene draw in rising depth
     bool clearBackground = false;
     Color backgroundColor = Color::rgb8(0x1b, 0x23, 0x38);
+    // Dark edges round opaque pieces where they stand in front of others (alpha 0: none),
+    // so every piece reads at a glance; see RenderQueue3D::setOutline.
+    Color outlineColor{0, 0, 0, 0};
 
     void OnEnable() override;
     void OnDisable() override;

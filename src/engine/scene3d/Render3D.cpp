@@ -20,6 +20,7 @@ void render3D(Renderer& renderer, Camera& camera) {
     static RenderQueue3D queue;  // kept to reuse its buffers
     queue.begin(view, Light::lightingFor(scene), renderer.canvasHeight());
     if (camera.clearBackground || camera.inCanvasOrder()) queue.clearTo(camera.backgroundColor);
+    if (camera.outlineColor.a > 0) queue.setOutline(camera.outlineColor);
     for (MeshRenderer* m : MeshRenderer::all())
         if (m->gameObject().scene() == scene) m->submit(renderer, queue);
     for (ParticleSystem* p : ParticleSystem::all())

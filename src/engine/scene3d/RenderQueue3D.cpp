@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -45,11 +46,56 @@ void RenderQueue3D::begin(const CameraView& camera, const SceneLighting& lightin
     tanY_ = camera.tanHalfFov();
     tanX_ = tanY_ * camera.aspect();
     clear_ = false;
+    outline_ = 0;
     tris_.clear();
     opaque_.clear();
     blended_.clear();
     sdlOnly_.clear();
     stats_ = {};
+}
+
+void RenderQueue3D::setOutline(Color color, float jump) {
+    outline_ = toArgb(glm::vec4(color.r, color.g, color.b, color.a));
+    outlineJump_ = std::max(jump, 0.0f);
+}
+
+void RenderQueue3D::outline(uint32_t* pixels, int stride, int width, int height) {
+    if (width < 3 || height < 1) return;
+    const uint32_t sa = outline_ >> 24;
+    const uint32_t a = sa + (sa >> 7), inv = 256 - a;
+    const uint32_t srcRB = (outline_ & 0x00ff00ffu) * a, srcG = (outline_ & 0x0000ff00u) * a;
+    const float keep = 1.0f - outlineJump_;  // a neighbour farther than this share of our 1/depth is behind us
+    edges_.resize(size_t(width) + 8);
+    uint8_t* edge = edges_.data();
+    for (int y = 0; y < height; ++y) {
+        const float* d = depth_.data() + size_t(y) * size_t(width);
+        const float* up = y > 0 ? d - width : d;
+        const float* down = y + 1 < height ? d + width : d;
+        // Find the edge pixels branch-free first (the compiler does several at once), then blend the few.
+        edge[0] = edge[width - 1] = 0;
+        for (int x = 1; x + 1 < width; ++x) {
+            const float l = d[x - 1], r = d[x + 1], u = up[x], n = down[x];
+            const float m1 = l < r ? l : r, m2 = u < n ? u : n;
+            const float m = m1 < m2 ? m1 : m2;
+            edge[x] = uint8_t(m < d[x] * keep);  // false where d[x] is 0: nothing opaque there
+        }
+        uint32_t* px = pixels + size_t(y) * size_t(stride);
+        for (int x = 1; x + 1 < width; ++x) {
+            if (x + 8 < width) {
+                uint64_t eight;
+                std::memcpy(&eight, edge + x, 8);
+                if (eight == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
+            if (!edge[x]) continue;
+            const uint32_t p = px[x];
+            const uint32_t rb = ((srcRB + (p & 0x00ff00ffu) * inv) >> 8) & 0x00ff00ffu;
+            const uint32_t g = ((srcG + (p & 0x0000ff00u) * inv) >> 8) & 0x0000ff00u;
+            px[x] = (p & 0xff000000u) | rb | g;
+        }
+    }
 }
 
 void RenderQueue3D::clearTo(Color background) {
@@ -245,6 +291,7 @@ void RenderQueue3D::fillAll(uint32_t* pixels, int stride, SDL_Rect clip, bool op
         return da != db ? da < db : a < b;
     });
     for (uint32_t i : opaque_) raster.fill(shifted(tris_[i]), tris_[i].color);
+    if (outline_ >> 24) outline(pixels, stride, clip.w, clip.h);
     // See-through faces farthest first, over what is in front of nothing nearer.
     std::sort(blended_.begin(), blended_.end(), [this](uint32_t a, uint32_t b) {
         float da = tris_[a].depth, db = tris_[b].depth;

@@ -58,6 +58,10 @@ public:
     void begin(const CameraView& camera, const SceneLighting& lighting, int canvasHeight = 1280);
     // Makes the flush fill the camera's rectangle with this colour first (what is under it is hidden).
     void clearTo(Color background);
+    // Outlines opaque pieces where they stand out from what is behind them: a pixel whose
+    // depth is nearer than a neighbour's by more than `jump` of its own takes this colour,
+    // blended by its alpha (see-through faces drawn after are not outlined). Alpha 0: none.
+    void setOutline(Color color, float jump = 0.1f);
     void submitMesh(const MeshDraw& draw);
     void submitBillboard(const BillboardDraw& draw);
     // Sorts and draws everything submitted since begin() and empties the queue.
@@ -91,6 +95,7 @@ private:
     void emitPolygon(const ClipVertex* poly, int count, uint32_t color, const Picture* pixels, SDL_Texture* texture,
                      float depthBias, float sortDepth = -1.0f);
     void fillAll(uint32_t* pixels, int stride, SDL_Rect clip, bool opaqueTarget);
+    void outline(uint32_t* pixels, int stride, int width, int height);
     void drawThroughSdl(SDL_Renderer* sdl, SDL_Rect clip);
 
     CameraView camera_;
@@ -102,11 +107,14 @@ private:
     int canvasHeight_ = 1280;
     bool clear_ = false;
     Color background_;
+    uint32_t outline_ = 0;  // straight ARGB; alpha 0 draws none
+    float outlineJump_ = 0.1f;
     std::vector<Tri> tris_;
     std::vector<uint32_t> opaque_, blended_, sdlOnly_;  // indices into tris_
     std::vector<glm::vec3> scratch_;
     std::vector<SDL_Vertex> batch_;
     std::vector<float> depth_;        // 1/depth per pixel of the view; 0 is infinitely far
+    std::vector<uint8_t> edges_;       // one row of outline marks
     std::vector<uint32_t> offscreen_;  // the view's pixels when there is no canvas in memory
     SDL_Texture* upload_ = nullptr;
     SDL_Renderer* uploadOwner_ = nullptr;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -247,4 +248,34 @@ TEST_F(RenderQueue3DTest, GroundShadeDarkensUndersidesOnly) {
     EXPECT_NEAR(under[0], 3 * 128, 6);
     EXPECT_NEAR(under[1], 3 * 51, 6);  // 40 % of the ambient left
     EXPECT_EQ(side[0], side[1]);
+}
+
+TEST_F(RenderQueue3DTest, OutlineDarkensSilhouettesOnlyWhereDepthJumps) {
+    lighting.lightDirection = {0, 0, 1};
+    // A box face-on, and a second one standing just behind it (touching: no outline between
+    // them would be wrong, as the nearer one's edge is a real step).
+    auto drawBoxes = [&](bool outlined) {
+        renderer.beginFrame(kBackground);
+        queue.begin(camera, lighting);
+        if (outlined) queue.setOutline(Color(0, 0, 0, 1));
+        queue.submitMesh({&primitiveMesh(PrimitiveType::Box), trs({0, 0, 0}, {}, {2, 2, 2}), Color(1, 1, 1)});
+        queue.submitMesh({&primitiveMesh(PrimitiveType::Box), trs({0, 2.5f, 3}, {}, {6, 2, 2}), Color(1, 1, 1)});
+        queue.flush(renderer);
+        return readPixels(renderer);
+    };
+    glm::vec3 edge = camera.worldToScreen({1, 0, -1});
+    const int lastInside = int(std::ceil(edge.x - 0.5f)) - 1;
+    const int y = int(edge.y);
+    Pixels plain = drawBoxes(false), lined = drawBoxes(true);
+    ASSERT_TRUE(renderer.savePng(artefact("scene3d_outline.png")));
+    EXPECT_GT(brightness(plain.at(lastInside, y)), 600);
+    EXPECT_LT(brightness(lined.at(lastInside, y)), 30) << "the silhouette pixel is dark";
+    EXPECT_EQ(lined.at(lastInside + 1, y).b, kBackground.b8()) << "the background next to it is untouched";
+    EXPECT_GT(brightness(lined.at(lastInside - 4, y)), 600) << "one pixel wide";
+    EXPECT_GT(brightness(lined.at(360, 640)), 600) << "no lines across a face";
+    // Where the front box stands before the one behind it, its top edge is outlined too.
+    glm::vec3 top = camera.worldToScreen({0, 1, -1});
+    const int topRow = int(std::ceil(top.y - 0.5f)) - 1;  // y up: the highest covered row
+    EXPECT_GT(brightness(plain.at(360, topRow + 3)), 300) << "the back box is behind the front one's top edge";
+    EXPECT_LT(brightness(lined.at(360, topRow)), 30);
 }
