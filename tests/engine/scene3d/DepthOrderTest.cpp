@@ -55,10 +55,18 @@ bool looksLike(Color c, Hue h) {
 
 class DepthOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { setUp(true); }
+    void setUp(bool headless) {
         RendererOptions o;
-        o.headless = true;
-        ASSERT_TRUE(renderer.init(o));
+        o.headless = headless;
+        if (!headless) {
+            o.windowWidth = 360;
+            o.windowHeight = 640;
+        }
+        if (!renderer.init(o)) {
+            windowless = true;
+            return;
+        }
         GameObject* cam = GameObject::Create("Main Camera");
         camera = cam->AddComponent<Camera>();
         camera->fieldOfView = 40;
@@ -113,29 +121,43 @@ protected:
         }
     }
 
+    // A disc facing the camera with a ring and a bull's-eye nested in it, each a little
+    // thicker than the one round it; the probes sit on each one's front face.
+    std::vector<Probe> targetDisc() {
+        GameObject* target = GameObject::Create("Target");
+        part("disc", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {1.0f, 0.10f, 1.0f}, Color::rgb8(0xf2, 0xf2, 0xf2),
+             target);
+        part("ring", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.66f, 0.14f, 0.66f},
+             Color::rgb8(0xe8, 0x2c, 0x2c), target);
+        part("bull", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.30f, 0.18f, 0.30f},
+             Color::rgb8(0x2c, 0x4c, 0xe8), target);
+        std::vector<Probe> probes;
+        for (int i = 0; i < 12; ++i) {
+            float a = 6.2831853f * (float(i) + 0.5f) / 12.0f;
+            glm::vec2 dir(std::cos(a), std::sin(a));
+            probes.push_back({glm::vec3(dir * 0.42f, -0.05f), Hue::White});
+            probes.push_back({glm::vec3(dir * 0.245f, -0.07f), Hue::Red});
+            probes.push_back({glm::vec3(dir * 0.08f, -0.09f), Hue::Blue});
+        }
+        return probes;
+    }
+
     Engine engine;
     Renderer renderer;
     Camera* camera = nullptr;
     Picture frame;
+    bool windowless = false;
+};
+
+// With a window the view is filled in memory and copied up as a texture.
+class WindowedDepthOrderTest : public DepthOrderTest {
+protected:
+    void SetUp() override { setUp(false); }
 };
 
 TEST_F(DepthOrderTest, NestedRingsOfATargetDiscNeverSliceEachOther) {
-    // A disc facing the camera with a ring and a bull's-eye nested in it, each a little
-    // thicker than the one round it, seen close and from the upper right.
-    const Color white = Color::rgb8(0xf2, 0xf2, 0xf2), red = Color::rgb8(0xe8, 0x2c, 0x2c),
-                blue = Color::rgb8(0x2c, 0x4c, 0xe8);
-    GameObject* target = GameObject::Create("Target");
-    part("disc", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {1.0f, 0.10f, 1.0f}, white, target);
-    part("ring", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.66f, 0.14f, 0.66f}, red, target);
-    part("bull", PrimitiveType::Cylinder, {0, 0, 0}, {-90, 0, 0}, {0.30f, 0.18f, 0.30f}, blue, target);
-    std::vector<Probe> probes;
-    for (int i = 0; i < 12; ++i) {
-        float a = 6.2831853f * (float(i) + 0.5f) / 12.0f;
-        glm::vec2 dir(std::cos(a), std::sin(a));
-        probes.push_back({glm::vec3(dir * 0.42f, -0.05f), Hue::White});
-        probes.push_back({glm::vec3(dir * 0.245f, -0.07f), Hue::Red});
-        probes.push_back({glm::vec3(dir * 0.08f, -0.09f), Hue::Blue});
-    }
+    // Seen close from the upper right, lower left and above.
+    std::vector<Probe> probes = targetDisc();
     const glm::vec3 views[] = {{0.9f, 0.7f, -2.2f}, {-1.1f, -0.4f, -1.9f}, {0.2f, 1.2f, -1.6f}};
     for (size_t v = 0; v < std::size(views); ++v) {
         lookAt(views[v] * 1.4f, {0, 0, 0});
@@ -176,6 +198,15 @@ TEST_F(DepthOrderTest, BottleStandingInABoxCarrierShowsWhole) {
         probes.push_back({{-0.95f, 0.551f, 0.0f}, Hue::Grey});
         expectProbes(probes, "view " + std::to_string(v));
     }
+}
+
+TEST_F(WindowedDepthOrderTest, TheWindowedRouteKeepsTheRingsWhole) {
+    if (windowless) GTEST_SKIP() << "no window can be made here";
+    std::vector<Probe> probes = targetDisc();
+    camera->clearBackground = true;
+    lookAt(glm::vec3(0.9f, 0.7f, -2.2f) * 1.4f, {0, 0, 0});
+    draw("depth_target_disc_windowed.png");
+    expectProbes(probes, "windowed");
 }
 
 }  // namespace
