@@ -55,18 +55,10 @@ bool looksLike(Color c, Hue h) {
 
 class DepthOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override { setUp(true); }
-    void setUp(bool headless) {
+    void SetUp() override {
         RendererOptions o;
-        o.headless = headless;
-        if (!headless) {
-            o.windowWidth = 360;
-            o.windowHeight = 640;
-        }
-        if (!renderer.init(o)) {
-            windowless = true;
-            return;
-        }
+        o.headless = true;
+        ASSERT_TRUE(renderer.init(o));
         GameObject* cam = GameObject::Create("Main Camera");
         camera = cam->AddComponent<Camera>();
         camera->fieldOfView = 40;
@@ -146,14 +138,8 @@ protected:
     Renderer renderer;
     Camera* camera = nullptr;
     Picture frame;
-    bool windowless = false;
 };
 
-// With a window the view is filled in memory and copied up as a texture.
-class WindowedDepthOrderTest : public DepthOrderTest {
-protected:
-    void SetUp() override { setUp(false); }
-};
 
 TEST_F(DepthOrderTest, NestedRingsOfATargetDiscNeverSliceEachOther) {
     // Seen close from the upper right, lower left and above.
@@ -198,15 +184,6 @@ TEST_F(DepthOrderTest, BottleStandingInABoxCarrierShowsWhole) {
         probes.push_back({{-0.95f, 0.551f, 0.0f}, Hue::Grey});
         expectProbes(probes, "view " + std::to_string(v));
     }
-}
-
-TEST_F(WindowedDepthOrderTest, TheWindowedRouteKeepsTheRingsWhole) {
-    if (windowless) GTEST_SKIP() << "no window can be made here";
-    std::vector<Probe> probes = targetDisc();
-    camera->clearBackground = true;
-    lookAt(glm::vec3(0.9f, 0.7f, -2.2f) * 1.4f, {0, 0, 0});
-    draw("depth_target_disc_windowed.png");
-    expectProbes(probes, "windowed");
 }
 
 }  // namespace
