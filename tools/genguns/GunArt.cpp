@@ -370,7 +370,8 @@ Gun rifle(int g, float t) {
     }
     p.push_back(inner(rect(rx + 2, 34, rEnd - rx - 4, 2.5f, Role::Accent, 1)));
     for (int k = 0; k < d; ++k) p.push_back(detail(circle(rx + 4 + k * 7.0f, 40, 1.2f, Role::Light)));
-    gun.grip = {gripX + 5, 54};
+    // A bullpup's hand sits high on its grip, the magazine being behind it.
+    gun.grip = {gripX + 5, bullpup ? 48.0f : 54.0f};
     gun.muzzleY = 34.5f;
     return gun;
 }
