@@ -297,9 +297,16 @@ TEST(KeyValueStoreTest, ASecondRunningCopyNeverWritesOverTheFirst) {
     {
         KeyValueStore second(dir.str());
         EXPECT_EQ(second.openState(), KeyValueStore::OpenState::InUseElsewhere);
+        {
+            auto step = second.transaction();
+            second.setInt("gems", 3);
+        }
+        EXPECT_EQ(second.getInt("gems"), 3);
         auto notice = second.takeNotice();
         ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->kind, KeyValueStore::Notice::Kind::InUse);
         EXPECT_NE(notice->text.find("already running"), std::string::npos) << notice->text;
+        EXPECT_FALSE(second.takeNotice()) << "told once, and only what is so";
         EXPECT_FALSE(second.setInt("coins", 1));
         EXPECT_EQ(second.getInt("coins"), 1);  // this window still plays
         second.tick(600);
@@ -546,6 +553,41 @@ TEST(KeyValueStoreTest, AFolderWhereTheSaveBelongsIsMovedAsideAndSavingWorks) {
         EXPECT_EQ(again.getInt("coins"), 9);
         EXPECT_FALSE(again.takeNotice());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// After a reset because no backup was readable, those unreadable copies are kept (they may
+// still be rescued by hand) until as many good backups have replaced them.
+TEST(KeyValueStoreTest, UnreadableBackupsStayUntilGoodOnesReplaceThem) {
+    TempDir dir("kvprune");
+    std::vector<std::string> old;
+    {
+        KeyValueStore s(dir.str());
+        for (int i = 1; i <= 3; ++i) {
+            s.setInt("v", i);
+            ASSERT_TRUE(s.backup());
+        }
+        old = s.backupFiles();
+    }
+    ASSERT_EQ(old.size(), 3u);
+    for (const auto& f : old) std::ofstream(f, std::ios::trunc) << "unreadable";
+    std::ofstream(dir.file("prefs.db"), std::ios::trunc) << "unreadable too";
+    fs::remove(dir.file("prefs.db-wal"));
+
+    KeyValueStore s(dir.str());
+    ASSERT_EQ(s.openState(), KeyValueStore::OpenState::ResetAfterDamage);
+    for (int good = 1; good <= 3; ++good) {
+        s.setInt("v", 100 + good);
+        ASSERT_TRUE(s.backup());  // as at each quit
+        auto files = s.backupFiles();
+        size_t oldLeft = 0;
+        for (const auto& f : old) oldLeft += std::count(files.begin(), files.end(), f);
+        EXPECT_EQ(oldLeft, good < 3 ? 3u : 0u) << "after " << good << " good backups";
+    }
+    EXPECT_EQ(s.backupFiles().size(), 3u);
 }
 
 }  // namespace
