@@ -29,6 +29,7 @@
 #include "frame/text/GameText.h"
 #include "guide/GuideMnger.h"
 #include "level/NL_Text.h"
+#include "level/NewLevelMessages.h"
 #include "level/NewLevelModel.h"
 #include "main/modes/Cell_shootLevelRuler.h"
 #include "main/rewards/RewardHelper.h"
@@ -465,7 +466,7 @@ void NewLevelResultPage::closePage() {
 
 void NewLevelResultPage::leave(bool doubled) {
     closePage();
-    SendMsg("nl_game_level_entry", std::string(), doubled);
+    SendMsg(NewLevelMessages::nl_game_level_entry, std::string(), doubled);
 }
 
 void NewLevelResultPage::onClickCollect() {

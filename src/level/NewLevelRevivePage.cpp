@@ -13,6 +13,7 @@
 #include "frame/pages/UIManager.h"
 #include "frame/text/GameText.h"
 #include "level/NL_Text.h"
+#include "level/NewLevelMessages.h"
 #include "level/NewLevelModel.h"
 #include "services/RewardVideo.h"
 #include "services/ZorvStatistics.h"
@@ -94,7 +95,7 @@ void NewLevelRevivePage::closePage() {
 void NewLevelRevivePage::onClickGiveUp() {
     if (!mOpen) return;
     closePage();
-    SendMsg("nl_game_level_abort_revive");
+    SendMsg(NewLevelMessages::nl_game_level_abort_revive);
 }
 
 void NewLevelRevivePage::onClickRevive() {
@@ -115,8 +116,8 @@ void NewLevelRevivePage::revive() {
     closePage();
     if (s == NL_LEVEL_STATE::REVIVE) model.setTime(GameConfigMnger::changeReliveSecond);
     model.setGameState(NL_LEVEL_STATE::REVIVE_SHOOTING);
-    MessageCenter::_Instance().SendMsg("nl_onShowTip");
-    MessageCenter::_Instance().SendMsg("nl_resumeAll");
+    MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_onShowTip);
+    MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_resumeAll);
     model.xTargetOver = false;
     const int round = (model.mLevel % 3 == 0 && model.roundIdx == 5) ? 6 : model.roundIdx;
     ZorvStatistics::logEvent("revival", {{"Level", model.mLevel}, {"round", round}});
