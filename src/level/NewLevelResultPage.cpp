@@ -114,6 +114,8 @@ void NewLevelResultPage::Init() {
     mTitleText = textIn(&gameObject(), "titleText");
     mTipText = textIn(mNextGem, "tipText");
     if (auto* rt = rectOf(mLabelTip)) mUI_failTipPosY = rt->anchoredPosition().y;
+    // The arrow points up at the ruler.
+    if (mRulerArrow) mRulerArrow->transform().setLocalEulerAngles(0, 0, 90);
 
     const bool en = GameText::_Instance().isEn();
     GameObject* panelSuccess = findChild("panelTitleSuccess");
@@ -162,6 +164,7 @@ void NewLevelResultPage::refreshOpenPage() {
 void NewLevelResultPage::showSuccess() {
     NewLevelModel& model = NewLevelModel::_Instance();
     PlayerDataModel& player = PlayerDataModel::_Instance();
+    if (mTipText) mTipText->gameObject().SetActive(true);
     show(mTitleFail, false);
     show(mFailTip, false);
     show(mTitleSuccess, true);
@@ -423,6 +426,8 @@ void NewLevelResultPage::showFailure() {
     if (auto* rt = rectOf(mPanel)) rt->setSizeDelta(rt->sizeDelta().x, float(mFailHeight));
     runLevelRuler(model.mLevel);
     setText(mTipText, GameText::getText("ShootingLevelResultPage_tip2"));
+    // The hint below says the same; one line of it is enough.
+    if (mTipText) mTipText->gameObject().SetActive(!mFailTip);
 
     show(mPanelRecommond, false);
     show(mPanelMergeTip, false);

@@ -199,29 +199,48 @@ TEST_F(LevelResult, TheDoubledCollectPaysTheRewardOnceMoreAfterTheVideo) {
     EXPECT_EQ(player().ChallengeLevel(), 3);
 }
 
-TEST_F(LevelResult, ABossLevelPaysItsGemsAtOnceAndShowsTheirProgress) {
-    // Level 3 completes the gem progress unless it completes a new target unlock.
-    enter(3);
-    win();
-    float from = 0, to = 0;
-    const int kind = model().isResult_unlockOrGem(from, to);
-    const int gems = model().gemReward;
-    ASSERT_GT(gems, 0);
-    const bool unlocks = NewShootDefines::NL_RESULT_SHOW_UNLOCK == 1 && kind == 1 && to >= 1;
-    EXPECT_EQ(resultPage()->grantedGems(), unlocks ? 0 : gems);
-    EXPECT_EQ(testsupport::storedOnDisk(h.dataDir(), "gold"), std::to_string(player().GetGem()));
-    ASSERT_TRUE(h.wait(4.5f));
-    if (kind == 2) {
-        EXPECT_TRUE(shown("panel_unlock/gem"));
-        EXPECT_EQ(textOf("panel_unlock/gem/labelNum"), "x" + std::to_string(gems));
-    } else if (unlocks) {
-        EXPECT_TRUE(shown("panel_unlock/unlock"));
+TEST_F(LevelResult, ABossLevelPaysItsGemsAtOnceAndAnUnlockLevelShowsTheNewTarget) {
+    // Level 18 ends a gem stretch with no unlock near; level 3 unlocks a target kind.
+    struct Case {
+        int level;
+        bool gems;
+    };
+    for (const Case c : {Case{18, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.level);
+        enter(c.level);
+        win();
+        float from = 0, to = 0;
+        ASSERT_EQ(model().isResult_unlockOrGem(from, to), c.gems ? 2 : 1);
+        EXPECT_FLOAT_EQ(to, 1.0f);
+        const int gems = model().gemReward;
+        ASSERT_GT(gems, 0) << "every third level is a boss level";
+        // Settled as the page opens: an unlock result pays money only.
+        EXPECT_EQ(resultPage()->grantedGems(), c.gems ? gems : 0);
+        EXPECT_EQ(testsupport::storedOnDisk(h.dataDir(), "gold"), std::to_string(player().GetGem()));
+        ASSERT_TRUE(h.wait(4.5f));
+        if (c.gems) {
+            EXPECT_TRUE(shown("panel_unlock/gem"));
+            EXPECT_FALSE(shown("panel_unlock/gift"));
+            EXPECT_EQ(textOf("panel_unlock/gem/labelNum"), "x" + std::to_string(gems));
+            h.screenshot("level-result-boss-gems");
+        } else {
+            EXPECT_TRUE(shown("panel_unlock/unlock"));
+            EXPECT_FALSE(shown("panel_unlock/target"));
+            GameObject* holder = find("panel_unlock/unlock");
+            ASSERT_TRUE(holder && !holder->children().empty()) << "the new target's preview";
+            EXPECT_EQ(holder->children()[0]->name(), "unlock_3");
+            h.screenshot("level-result-unlock");
+        }
+        const int gemsNow = player().GetGem();
+        ASSERT_TRUE(h.tap("btn_get")) << h.error();
+        ASSERT_TRUE(h.wait(1.0f));
+        EXPECT_EQ(player().GetGem(), gemsNow) << "paid when the page opened, once";
+        closeInterstitial();
+        if (open("GetItemPage")) {
+            ASSERT_TRUE(h.tap("GetItemPage/Panel/btnOk")) << h.error();
+        }
+        ASSERT_TRUE(h.wait(1.0f));
     }
-    h.screenshot("level-result-boss");
-    const int gemsNow = player().GetGem();
-    ASSERT_TRUE(h.tap("btn_get")) << h.error();
-    ASSERT_TRUE(h.wait(1.0f));
-    EXPECT_EQ(player().GetGem(), gemsNow) << "the gems were paid when the page opened, once";
 }
 
 TEST_F(LevelResult, RunningOutOfTimeOffersARevivePayingFifteenSecondsAndPlayGoesOn) {
