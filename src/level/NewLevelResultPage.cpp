@@ -257,6 +257,8 @@ void NewLevelResultPage::runUnlockOrGem() {
     GameObject* unlock = mPanelUnlock->Find("unlock");
     show(gem, false);
     show(unlock, false);
+    setText(textIn(mPanelUnlock, "labelUnlockTitle"),
+            GameText::getText(kind == 1 ? "ShootingLevelResultPage_unlock_title" : "ShootingLevelResultPage_gem_title"));
     GameObject* host = nullptr;
     if (kind == 1) {
         show(target, true);
