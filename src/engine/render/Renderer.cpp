@@ -80,6 +80,7 @@ void Renderer::shutdown() {
     for (auto& [key, s] : sprites_)
         if (s && s->texture) SDL_DestroyTexture(s->texture);
     sprites_.clear();
+    softPixels_.clear();
     for (auto& [r, t] : circles_) SDL_DestroyTexture(t);
     circles_.clear();
     if (canvas_) SDL_DestroyTexture(canvas_);
@@ -466,6 +467,7 @@ void Renderer::applyClip() {
 
 const Sprite* Renderer::addSprite(const std::string& path, const Picture& picture) {
     raster_.settle();  // held-back drawing may still read the picture being replaced
+    softPixels_.erase(path);
     auto& slot = sprites_[path];
     if (slot && slot->texture) SDL_DestroyTexture(slot->texture);
     slot = nullptr;
@@ -478,8 +480,7 @@ const Sprite* Renderer::addSprite(const std::string& path, const Picture& pictur
     sp->height = s->h;
     sp->path = path;
     SDL_FreeSurface(s);
-    // Kept with a window too: the software 3D view draws textured faces from it.
-    sp->pixels = std::make_shared<Picture>(picture);
+    if (surface_) sp->pixels = std::make_shared<Picture>(picture);
     if (!sp->texture) return nullptr;
     SDL_SetTextureBlendMode(sp->texture, SDL_BLENDMODE_BLEND);
     slot = std::move(sp);
@@ -503,6 +504,26 @@ const Sprite* Renderer::sprite(const std::string& path) {
         return nullptr;
     }
     return addSprite(path, pic);
+}
+
+const Picture* Renderer::softwarePixels(const Sprite& s) {
+    if (s.pixels) return s.pixels.get();
+    // With a window sprites live on the GPU only; the few the 3D view textures with are
+    // painted or loaded again once, the way sprite() first made them.
+    auto it = softPixels_.find(s.path);
+    if (it == softPixels_.end()) {
+        std::shared_ptr<Picture> pic;
+        if (SpritePainters::has(s.path)) {
+            pic = std::make_shared<Picture>(SpritePainters::paint(s.path));
+        } else {
+            std::string file = Paths::asset(s.path);
+            if (std::filesystem::path(s.path).extension().empty()) file += ".png";
+            if (std::filesystem::exists(file)) pic = std::make_shared<Picture>(Picture::loadPng(file));
+        }
+        if (pic && pic->empty()) pic.reset();
+        it = softPixels_.emplace(s.path, std::move(pic)).first;
+    }
+    return it->second.get();
 }
 
 const Sprite* Renderer::white() {

@@ -108,6 +108,9 @@ public:
 
     // A sprite by path under assets/ (".png" added when missing) or from a painter. Null if neither.
     const Sprite* sprite(const std::string& path);
+    // The sprite's pixels for drawing without SDL (the software 3D view): its own copy when
+    // headless, else painted or loaded again once from its path. Null when neither can be had.
+    const Picture* softwarePixels(const Sprite& sprite);
     // A white pixel, for untextured geometry that wants a texture slot.
     const Sprite* white();
     // Turns a painted picture into a sprite owned by the renderer, replacing one of the same path.
@@ -157,6 +160,7 @@ private:
     long textRasterisations_ = 0;
     std::vector<RectF> clips_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, std::shared_ptr<Picture>> softPixels_;  // windowed 3D textures
     std::map<int, SDL_Texture*> circles_;
     std::unordered_map<std::string, TextEntry> texts_;
 };

@@ -16,7 +16,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::string path;
-    std::shared_ptr<Picture> pixels;  // for drawing without SDL (headless canvas, software 3D)
+    std::shared_ptr<Picture> pixels;  // kept for the headless canvas, which draws without SDL
 };
 
 }  // namespace engine
