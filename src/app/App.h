@@ -1,20 +1,26 @@
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
+#include "app/WindowPlacement.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
-// The window loop: fixed 60 Hz updates, rendering as the display allows, and
-// the application lifecycle. Headless runs as fast as it can, one step a frame.
+// The window loop: fixed 60 Hz updates, a frame drawn at the engine's target frame
+// rate (vsync where the window has it, an accurate sleep where not), nothing drawn
+// while minimised, and the application lifecycle. Headless runs as fast as it can,
+// one step a frame.
 class App : public ScriptHost {
 public:
     static constexpr float kStep = 1.0f / 60.0f;
     // The longest real frame time fed to the updates; a stall does not replay seconds.
     static constexpr float kMaxFrameTime = 0.25f;
+    // How often a minimised game wakes to run its timers.
+    static constexpr int kBackgroundWakeMs = 100;
 
     explicit App(CommandLine options);
     ~App();
@@ -56,6 +62,11 @@ private:
     void pollEvents(AppDelegate& delegate);
     void step(AppDelegate& delegate);
     void enterBackground(AppDelegate& delegate);
+    // Waits for the next frame's time (window only).
+    void pace();
+    void rememberPlacement();
+    // A debug line every few seconds: frames looped, drawn, skipped, rows uploaded.
+    void reportFrames();
 
     CommandLine options_;
     engine::Renderer renderer_;
@@ -66,6 +77,9 @@ private:
     int exitOverride_ = 0;
     AppDelegate* delegate_ = nullptr;
     unsigned long long lastCounter_ = 0;
+    std::chrono::steady_clock::time_point nextFrame_{};
+    WindowPlacement placement_;
+    std::chrono::steady_clock::time_point reportedAt_{};
     float accumulator_ = 0;
     std::unique_ptr<engine::KeyValueStore> store_;
     bool sdlStarted_ = false;

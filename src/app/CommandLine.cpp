@@ -25,6 +25,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--log-level") {
+            if (!value(cl.logLevel)) break;
+            if (cl.logLevel != "debug" && cl.logLevel != "info" && cl.logLevel != "warn" && cl.logLevel != "error")
+                cl.error = "--log-level takes debug, info, warn or error";
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--frames") {
@@ -56,14 +64,55 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     return cl;
 }
 
+std::string CommandLine::versionText() {
+    return std::string("zorvgun ") + ZORV_VERSION + " (version code " + std::to_string(ZORV_VERSION_CODE) + ")";
+}
+
 std::string CommandLine::usage() {
-    return "Usage: ./play [options]\n"
+    return "Usage: zorvgun [options]   (from a source checkout: ./play [options])\n"
+           "An idle merge-and-shoot game: buy guns, merge equal guns, take the best one shooting.\n"
+           "\n"
+           "Options:\n"
            "  --help              show this text\n"
-           "  --headless          run without a display (offscreen software rendering)\n"
+           "  --version           print the version and quit\n"
+           "  --fullscreen        start fullscreen\n"
+           "  --size WxH          window size (default: fits the display; headless: the simulated screen, 450x800)\n"
+           "  --data-dir DIR      where saves and logs live (default: the user's data folder)\n"
+           "  --log-level LEVEL   debug, info, warn or error: the console shows this level and up\n"
+           "                      (default warn) and so does the log file (default info)\n"
+           "  --headless          run without a display (offscreen drawing, as fast as it goes)\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
-           "  --size WxH          window size (default 450x800; headless: the simulated screen)\n"
-           "  --data-dir DIR      where saves and logs live (default: the user's data folder)\n"
            "  --seed N            seed the game's random streams\n"
-           "  --script FILE       play a script of taps, drags and waits\n";
+           "  --script FILE       play a script of taps, drags and waits\n"
+           "\n"
+           "Keys and mouse:\n"
+           "  left button         the finger: click to tap, hold and move to drag\n"
+           "  mouse wheel         scrolls the list under the pointer\n"
+           "  Esc, back button    closes the top pop-up page, or pauses a shooting round\n"
+           "  F11, Alt+Enter      fullscreen on and off\n"
+           "  F3                  shows the frame rate\n"
+           "\n"
+           "Environment:\n"
+           "  ZORV_SHOW_FPS=1     show the frame rate from the start\n"
+           "  ZORV_ASSETS=DIR     the game's content folder (default: next to the program, or the\n"
+           "                      installed share/zorvgun)\n"
+           "  ZORV_<NAME>         a setting (remote_config_host, game_server_host, ad_no_fill,\n"
+           "                      http_timeout_seconds, ...), winning over settings.json in the data folder\n"
+           "  SDL_VIDEODRIVER, SDL_AUDIODRIVER   as SDL reads them\n"
+           "\n"
+           "Files:\n"
+           "  ~/.local/share/Zorv/GunMerge/      the data folder: prefs.db (the save), backups/,\n"
+           "                                     analytics.db, window.json, StreamingAssets/Log/ (logs)\n"
+           "\n"
+           "Script commands (--script), one a line; '#' starts a comment:\n"
+           "  wait SECONDS        let game time pass\n"
+           "  tap TARGET          TARGET: an object's name or path, or X,Y on the 720 x 1280 canvas\n"
+           "  press TARGET        (top-left origin, y down)\n"
+           "  release [TARGET]\n"
+           "  drag FROM TO [SECONDS]\n"
+           "  screenshot FILE\n"
+           "  background | foreground\n"
+           "  clock +SECONDS      move the wall clock forward\n"
+           "  quit\n";
 }

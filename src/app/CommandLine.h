@@ -7,7 +7,9 @@
 // Options of the game executable.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
+    bool fullscreen = false;
     long frames = -1;  // stop after this many frames; -1 runs until quit
     std::string screenshot;
     int width = 450;
@@ -16,8 +18,13 @@ struct CommandLine {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string script;
+    // "debug", "info", "warn" or "error"; empty: warnings and errors on the console,
+    // information and up in the log file.
+    std::string logLevel;
     std::string error;  // non-empty when the arguments could not be read
 
     static CommandLine parse(const std::vector<std::string>& args);
     static std::string usage();
+    // "zorvgun 0.1.0 (version code 24)".
+    static std::string versionText();
 };

@@ -65,6 +65,9 @@ bool ZorvGame::start(App& app) {
 
     audio_ = std::make_unique<engine::AudioSystem>();
     audio_->attachTo(*engine_);
+    // The screen's shape is known before the main scene comes up: its pages' Init reads it
+    // (the top bars move down on a notched screen).
+    engine::UI::setScreenSize({float(app.renderer().canvasWidth()), float(app.renderer().canvasHeight())});
     main_ = engine::Prefab::Instantiate("UI/Main");
     if (!main_) {
         engine::Log::error("the main scene could not be loaded");
@@ -79,7 +82,6 @@ bool ZorvGame::start(App& app) {
     }
     // Place every rectangle before the first Start, so that components remembering where
     // they sit (the currency bursts' start point, say) read their laid-out place.
-    engine::UI::setScreenSize({float(app.renderer().canvasWidth()), float(app.renderer().canvasHeight())});
     engine::UI::layout();
     const char* fps = std::getenv("ZORV_SHOW_FPS");
     if (fps && std::strcmp(fps, "1") == 0) toggleFps();

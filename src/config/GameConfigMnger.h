@@ -12,8 +12,8 @@
 // except the timed-level targets, which are read from Json/levels on first need.
 class GameConfigMnger : public Singleton<GameConfigMnger> {
 public:
-    // Identity
-    static constexpr int xVoder = 24;
+    // Identity: the version code comes from the build.
+    static constexpr int xVoder = ZORV_VERSION_CODE;
 
     // Locks and thresholds
     static constexpr int shootLevelLockLevel = 1;

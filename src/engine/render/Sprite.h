@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,8 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::string path;
-    std::shared_ptr<Picture> pixels;  // kept for the headless canvas, which draws without SDL
+    std::shared_ptr<Picture> pixels;  // what the canvas (and the software 3D) draws from
+    uint64_t id = 0;                  // unique per picture the renderer was given
 };
 
 }  // namespace engine

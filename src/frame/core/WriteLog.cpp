@@ -1,6 +1,9 @@
 #include "frame/core/WriteLog.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
@@ -59,13 +62,40 @@ void WriteLog::LogStart(bool WarningDisplay, bool LogDisplay, bool AllDisplay, b
     hookId_ = engine::Log::addHook([this](engine::LogLevel l, std::string_view m) { LogCallback(m, "", l); });
 }
 
+void WriteLog::startFile(engine::LogLevel level) {
+    if (FileWriter.is_open()) return;
+    const bool warnings = level <= engine::LogLevel::Warn, logs = level <= engine::LogLevel::Info;
+    LogStart(warnings, logs, false, true);
+    minLevel_ = level;
+    dropOldFiles();
+}
+
+void WriteLog::dropOldFiles() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(fileInfo_).parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 8 && name.ends_with("_Log.txt") && entry.path() != fs::path(fileInfo_))
+            files.emplace_back(entry.last_write_time(ec), entry.path());
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // This run's file is one of the kept ones.
+    for (size_t i = kKeptFiles - 1; i < files.size(); ++i) fs::remove(files[i].second, ec);
+}
+
 void WriteLog::writeEntry(std::string_view tag, std::string_view text) {
-    FileWriter << nowText() << " [" << tag << "] : " << text << '\n';
+    if (written_ >= kMaxFileBytes) return;
+    std::string line = nowText();
+    line.append(" [").append(tag).append("] : ").append(text).append("\n");
+    written_ += line.size();
+    if (written_ >= kMaxFileBytes) line = nowText() + " [Warning][] : the log file is full; later lines are not kept\n";
+    FileWriter << line;
     FileWriter.flush();
 }
 
 void WriteLog::LogCallback(std::string_view condition, std::string_view stackTrace, engine::LogLevel type) {
-    if (!FileWriter.is_open()) return;
+    if (!FileWriter.is_open() || type < minLevel_) return;
     bool write = _AllDisplay || type == engine::LogLevel::Error ||
                  (type == engine::LogLevel::Warn && _WarningDisplay) ||
                  ((type == engine::LogLevel::Info || type == engine::LogLevel::Debug) && _LogDisplay);
@@ -89,6 +119,8 @@ void WriteLog::Log(const std::string& _log, const char* caller) {
 }
 
 void WriteLog::close() {
+    minLevel_ = engine::LogLevel::Debug;
+    written_ = 0;
     if (!FileWriter.is_open()) return;
     engine::Log::removeHook(hookId_);
     hookId_ = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,12 @@ public:
     static WriteLog& console();
 
     void LogStart(bool WarningDisplay, bool LogDisplay, bool AllDisplay, bool LogData);
+    // The desktop game's log: LogStart with the switches that let lines of `level` and
+    // up through; only the newest kKeptFiles log files stay in the folder.
+    void startFile(engine::LogLevel level);
+    static constexpr int kKeptFiles = 5;
+    // A file stops growing here (one last line says so).
+    static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
     // A line from the caller, tagged with its function (the builtin works on every compiler
     // we build with, where std::source_location does not).
     static void Log(const std::string& _log, const char* caller = __builtin_FUNCTION());
@@ -37,7 +44,11 @@ public:
 private:
     void writeEntry(std::string_view tag, std::string_view text);
 
+    void dropOldFiles();
+
     std::fstream FileWriter;
+    engine::LogLevel minLevel_ = engine::LogLevel::Debug;
+    std::uintmax_t written_ = 0;
     std::string fileInfo_;
     std::string NowTime;
     int hookId_ = 0;
