@@ -113,7 +113,6 @@ void Renderer::shutdown() {
     sprites_.clear();
     if (windowTexture_) SDL_DestroyTexture(windowTexture_);
     if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
-    softPixels_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -749,7 +748,6 @@ void Renderer::applyClip() {
 
 const Sprite* Renderer::addSprite(const std::string& path, const Picture& picture) {
     raster_.settle();  // held-back drawing may still read the picture being replaced
-    softPixels_.erase(path);
     auto& slot = sprites_[path];
     if (slot && slot->texture) SDL_DestroyTexture(slot->texture);
     slot = nullptr;
@@ -788,26 +786,6 @@ const Sprite* Renderer::sprite(const std::string& path) {
         return nullptr;
     }
     return addSprite(path, pic);
-}
-
-const Picture* Renderer::softwarePixels(const Sprite& s) {
-    if (s.pixels) return s.pixels.get();
-    // With a window sprites live on the GPU only; the few the 3D view textures with are
-    // painted or loaded again once, the way sprite() first made them.
-    auto it = softPixels_.find(s.path);
-    if (it == softPixels_.end()) {
-        std::shared_ptr<Picture> pic;
-        if (SpritePainters::has(s.path)) {
-            pic = std::make_shared<Picture>(SpritePainters::paint(s.path));
-        } else {
-            std::string file = Paths::asset(s.path);
-            if (std::filesystem::path(s.path).extension().empty()) file += ".png";
-            if (std::filesystem::exists(file)) pic = std::make_shared<Picture>(Picture::loadPng(file));
-        }
-        if (pic && pic->empty()) pic.reset();
-        it = softPixels_.emplace(s.path, std::move(pic)).first;
-    }
-    return it->second.get();
 }
 
 const Sprite* Renderer::white() {

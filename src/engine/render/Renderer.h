@@ -138,9 +138,6 @@ public:
 
     // A sprite by path under assets/ (".png" added when missing) or from a painter. Null if neither.
     const Sprite* sprite(const std::string& path);
-    // The sprite's pixels for drawing without SDL (the software 3D view): its own copy when
-    // headless, else painted or loaded again once from its path. Null when neither can be had.
-    const Picture* softwarePixels(const Sprite& sprite);
     // A white pixel, for untextured geometry that wants a texture slot.
     const Sprite* white();
     // Turns a painted picture into a sprite owned by the renderer, replacing one of the same path.
@@ -219,7 +216,6 @@ private:
     long textRasterisations_ = 0;
     std::vector<RectF> clips_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
-    std::unordered_map<std::string, std::shared_ptr<Picture>> softPixels_;  // 3D textures of sprites without pixels
     std::unordered_map<std::string, TextEntry> texts_;
     // This frame's drawing, not yet done, and a digest of everything it recorded; the
     // last frame's steps (digest and bounds of each) to find what changed.

@@ -39,7 +39,7 @@ void MeshRenderer::submit(Renderer& renderer, RenderQueue3D& queue) const {
     if (!sprite.empty()) {
         if (const Sprite* s = renderer.sprite(sprite)) {
             tex = s->texture;
-            pixels = renderer.softwarePixels(*s);
+            pixels = s->pixels.get();
         }
     }
     if (primitive == PrimitiveType::Billboard) {

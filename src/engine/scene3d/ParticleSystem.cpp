@@ -92,7 +92,7 @@ void ParticleSystem::submit3D(Renderer& renderer, RenderQueue3D& queue) const {
     const bool local = !sim_.settings.worldSpace;
     RenderQueue3D::BillboardDraw b;
     b.texture = sprite ? sprite->texture : nullptr;
-    b.pixels = sprite ? renderer.softwarePixels(*sprite) : nullptr;
+    b.pixels = sprite ? sprite->pixels.get() : nullptr;
     b.discSides = 8;
     b.depthBias = depthBias;
     for (const Particle& p : sim_.particles()) {

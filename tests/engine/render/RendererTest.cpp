@@ -162,31 +162,6 @@ TEST_F(RendererTest, PaintedSpritesAreMadeOnceAndDrawnTinted) {
     engine::SpritePainters::remove("Test/ring");
 }
 
-TEST_F(RendererTest, SoftwarePixelsOfAGpuOnlySpriteArePaintedOnceOnDemand) {
-    int paints = 0;
-    engine::SpritePainters::add("Test/hole", [&] {
-        ++paints;
-        return engine::Picture(8, 4, kRed);
-    });
-    // Headless sprites carry their pixels.
-    const engine::Sprite* headless = r.sprite("Test/hole");
-    ASSERT_NE(headless, nullptr);
-    EXPECT_EQ(r.softwarePixels(*headless), headless->pixels.get());
-    // A sprite as a window keeps it (texture only) gets them painted once, when first asked.
-    engine::Sprite gpuOnly;
-    gpuOnly.path = "Test/hole";
-    const engine::Picture* p = r.softwarePixels(gpuOnly);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->width(), 8);
-    EXPECT_TRUE(near(p->pixel(3, 2), kRed));
-    EXPECT_EQ(r.softwarePixels(gpuOnly), p);
-    EXPECT_EQ(paints, 2);
-    engine::Sprite made;
-    made.path = "Test/made-at-run-time";
-    EXPECT_EQ(r.softwarePixels(made), nullptr) << "nothing to paint or load it from";
-    engine::SpritePainters::remove("Test/hole");
-}
-
 TEST_F(RendererTest, UnchangedTextIsNotRasterisedAgain) {
     engine::TextStyle st;
     st.size = 32;
