@@ -9,5 +9,9 @@ public:
     bool isNewPlayer() const override;
     bool soundOn() const override;
     bool vibrationOn() const override;
+    bool guideRunning() const override;
+    int rangeLastScore() const override;
+    int rangeComboCount() const override;
+    bool rangeBonus() const override;
     void reportBestScore(int score) override;
 };

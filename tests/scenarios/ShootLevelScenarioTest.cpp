@@ -17,7 +17,10 @@
 #include "frame/messages/MessageCenter.h"
 #include "frame/pages/UIManager.h"
 #include "level/CameraEmotion.h"
+#include "level/Health.h"
 #include "level/NewAimUI.h"
+#include "level/NewTargetCpt.h"
+#include "engine/scene3d/BoxCollider.h"
 #include "level/NewLevelModel.h"
 #include "level/NewShootLevelReloadingUI.h"
 #include "level/NewShootLevelUI.h"
@@ -263,6 +266,68 @@ TEST_F(ShootLevel, EmptyClipReloadsOnceAndAFullClipSaysSo) {
     EXPECT_EQ(model().bulletClip, gun->bulletCount);
     EXPECT_EQ(textOf("txtClip"), "<color=#ffffff>" + std::to_string(gun->bulletCount) + "</color> / " + std::to_string(gun->bulletCount));
     EXPECT_TRUE(find("Aim")->activeInHierarchy());
+}
+
+TEST_F(ShootLevel, AShotgunTriggerSpendsOneBulletHoweverManyPelletsHit) {
+    enter(2, 5);  // gun 5 is a shotgun
+    waitForRound(1);
+    const WeaponModel* gun = TableManager::GetWeaponV2(5);
+    ASSERT_TRUE(gun && gun->isShotGun());
+    const int pellets = gun->getShootBullentNum();
+    ASSERT_GT(pellets, 1);
+    // A broad, tough board right behind the crosshair takes every pellet.
+    NewShootLevelUI* d = driver();
+    auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
+    const engine::Ray ray = cam->ScreenPointToRay(d->aimScreenPoint());
+    GameObject* board = GameObject::Create("board", find("object1/round"));
+    board->transform().setPosition(ray.origin + ray.direction * 6.0f);
+    board->AddComponent<engine::BoxCollider>()->size = glm::vec3(4, 4, 0.2f);
+    auto* hp = board->AddComponent<Health>();
+    hp->maxHealth = hp->currentHealth = 100000;
+    board->AddComponent<NewTargetCpt>()->health = hp;
+    ASSERT_TRUE(h.wait(0.05f));
+    const int clip = model().bulletClip;
+    const int hitsBefore = model().hitTargetNumOfRound;
+    ASSERT_TRUE(h.run("press 360,640\nwait 0.05\nrelease"));
+    EXPECT_EQ(model().bulletClip, clip - 1) << "one trigger, one bullet";
+    EXPECT_EQ(model().hitTargetNumOfRound - hitsBefore, pellets) << "each pellet hit and counted";
+    EXPECT_LT(hp->currentHealth, 100000 - (pellets - 1) * gun->bullentPower) << "each pellet dealt its damage";
+    // Holes on the board, one per pellet.
+    int holes = 0;
+    for (const auto& c : board->children()) holes += c->name().find("BulletHole") != std::string::npos;
+    EXPECT_EQ(holes, pellets);
+}
+
+TEST_F(ShootLevel, HoldingFireOnATargetShowsHolesSparksNumbersAndBreaksIt) {
+    enter(1);
+    waitForRound(1);
+    // Round 1 of level 1: one bottle. Aim at it and hold.
+    GameObject* view = find("object1");
+    std::vector<NewTargetCpt*> targets = view->GetComponentsInChildren<NewTargetCpt>(true);
+    ASSERT_EQ(targets.size(), 1u);
+    NewTargetCpt* bottle = targets[0];
+    auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
+    const glm::vec3 body = bottle->transform().position() + glm::vec3(0, 0.5f, 0);
+    const glm::vec2 want(cam->WorldToScreenPoint(body));
+    const glm::vec2 aim = driver()->aimScreenPoint();
+    // The finger moves half as far as the crosshair (touch setting off); y down in scripts.
+    const glm::vec2 finger(400.0f + (want.x - aim.x) / 2.0f, 800.0f - (want.y - aim.y) / 2.0f);
+    ASSERT_TRUE(h.run("press 400,800\nmove 390,800\nmove " + std::to_string(int(finger.x - 10)) + "," + std::to_string(int(finger.y)) + " 0.3\nwait 0.1"));
+    h.screenshot("level-hit");
+    EXPECT_TRUE(bottle->isDestoryed());
+    EXPECT_EQ(model().score, 1);
+    // A damage number and a kill tip are up, a case flies.
+    int numbers = 0, tips = 0;
+    for (const auto& c : find("EffectLayer")->children()) {
+        numbers += c->name() == "DamageNumber" && c->activeSelf();
+        tips += c->name() == "HitTip" && c->activeSelf();
+    }
+    EXPECT_EQ(numbers, 1);
+    EXPECT_EQ(tips, 1);
+    EXPECT_EQ(driver()->mLastKillTip, "HitTip3En") << "a one-shot kill in English";
+    EXPECT_TRUE(find("nl_Aim_gun")->GetComponent<NewAimUI>()->shootEnabled());
+    ASSERT_TRUE(h.run("release\nwait 0.05"));
+    EXPECT_FALSE(find("nl_Aim_gun")->GetComponent<NewAimUI>()->shootEnabled());
 }
 
 }  // namespace

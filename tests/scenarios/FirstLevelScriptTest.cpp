@@ -1,0 +1,86 @@
+// The packaged first-level script, replayed in process through the script player: a fresh
+// player goes from the board through level 1 to its win and back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "frame/messages/MessageCenter.h"
+#include "level/NewLevelModel.h"
+#include "support/GameHarness.h"
+#include "support/PixelChecks.h"
+
+namespace {
+
+// Every event of the local analytics database as "name properties".
+std::vector<std::string> storedEvents(const std::string& dataDir) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir + "/analytics.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, properties FROM events ORDER BY rowid", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            out.push_back(std::string(n ? n : "") + " " + (p ? p : ""));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST(FirstLevelScript, AFreshPlayerWinsLevelOneAndIsBackOnTheBoard) {
+    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/first-level.play");
+    ASSERT_TRUE(in) << "scripts/first-level.play";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> shots;
+    std::string script, line;
+    const std::regex shot(R"(^screenshot\s+(\S+)\s*$)");
+    while (std::getline(text, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, shot)) {
+            const std::string path =
+                testsupport::artifactPath("first-level-" + std::filesystem::path(m[1].str()).filename().string());
+            std::filesystem::remove(path);
+            shots.push_back(path);
+            line = "screenshot " + path;
+        }
+        if (line == "quit") continue;  // the harness keeps the game for the checks below
+        script += line + "\n";
+    }
+    ASSERT_GE(shots.size(), 8u);
+
+    testsupport::GameHarness::Options o;
+    o.drawInterval = 100000;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.run(script)) << h.error();
+    for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+
+    // Three rounds cleared, the level won and left.
+    EXPECT_EQ(NewLevelModel::_Instance().GameState(), NL_LEVEL_STATE::OVER);
+    EXPECT_TRUE(NewLevelModel::_Instance().isSuccess());
+    EXPECT_FALSE(engine::SceneManager::get().IsSceneLoaded("Level"));
+    EXPECT_EQ(MessageCenter::_Instance().listenerCount("nl_round_change_done"), 0);
+
+    bool started = false, won = false;
+    for (const std::string& e : storedEvents(h.dataDir())) {
+        started |= e.rfind("missionstart ", 0) == 0 && e.find("\"Level\":1") != std::string::npos;
+        won |= e.rfind("missionfinish ", 0) == 0 && e.find("\"type\":\"suc\"") != std::string::npos;
+    }
+    EXPECT_TRUE(started) << "missionstart for level 1";
+    EXPECT_TRUE(won) << "missionfinish with type suc";
+}
+
+}  // namespace
