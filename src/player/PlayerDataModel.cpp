@@ -18,6 +18,8 @@
 #include "services/ZorvStatistics.h"
 #include "services/AdStatistics.h"
 #include "frame/host/GameHost.h"
+#include "frame/messages/BoardMessages.h"
+#include "frame/messages/SettingMessages.h"
 
 using engine::BigInteger;
 using Json = PlayerDataModel::Json;
@@ -204,7 +206,7 @@ void PlayerDataModel::setM_login_date(const std::string& v) {
 void PlayerDataModel::setChallengeLevel(int v) {
     m_challengeLevel = v;
     saveInt("challengeLevel1", v);
-    send("UI_shootLevelChanged");
+    send(msg::UI_shootLevelChanged);
 }
 
 bool PlayerDataModel::IsNew() {
@@ -228,23 +230,23 @@ void PlayerDataModel::setDoubleSeat(int v) {
 void PlayerDataModel::setIsVoiceOPen(bool v) {
     isVoiceOpen = v;
     saveInt("soundOn", v ? 1 : 0);
-    send("voice", "voice", v);
+    send(msg::voice, "voice", v);
 }
 
 void PlayerDataModel::setIsVibrationOpen(bool v) {
     isVibrationOPen = v;
     saveInt("vibrateOn", v ? 1 : 0);
-    send("vibration", "vibration", v);
+    send(msg::vibration, "vibration", v);
 }
 
 void PlayerDataModel::setIsOptimizeTouch(bool v) {
     isOptimizeTouch = v;
-    send("optimiTouch", "optimiTouch", v);
+    send(msg::optimiTouch, "optimiTouch", v);
 }
 
 void PlayerDataModel::setIsEnableShake(bool v) {
     isShake = v;
-    send("isShake", "isShake", v);
+    send(msg::isShake, "isShake", v);
 }
 
 // ---------------------------------------------------------------- tutorial flags
@@ -373,7 +375,7 @@ void PlayerDataModel::sendData() {
 void PlayerDataModel::UpdateMoney(const BigInteger& money) {
     _money += money;
     saveText("moneyStr", _money.toString());
-    send("DollarChange", "money", _money);
+    send(msg::DollarChange, "money", _money);
 }
 
 BigInteger PlayerDataModel::MoneyChange(const BigInteger& dollar) {
@@ -393,7 +395,7 @@ void PlayerDataModel::UpdateGem(int gem, const std::string& desc) {
     saveInt("gold", _gold);
     ZorvStatistics::logEvent("diamondget", "get_amount", ZorvStatistics::Properties(gem), "way",
                              ZorvStatistics::Properties(desc));
-    send("DiamondChange", "gem", int32_t(_gold));
+    send(msg::DiamondChange, "gem", int32_t(_gold));
 }
 
 std::string PlayerDataModel::DiamondChange(int diamond, const std::string& desc) {
@@ -559,7 +561,7 @@ void PlayerDataModel::refreshCurrentBuyLevel() {
 
 void PlayerDataModel::setCurrentBuyLevel(int level) {
     ui_currentLevel = level;
-    send("UI_buyButtonChange", "uiBuyButton", int32_t(level));
+    send(msg::UI_buyButtonChange, "uiBuyButton", int32_t(level));
 }
 
 // ---------------------------------------------------------------- income
@@ -596,7 +598,7 @@ void PlayerDataModel::refreshGunList(const std::vector<int>& list) {
 
 void PlayerDataModel::setIncomeSpeed(const BigInteger& v) {
     incomeSpeed = v;
-    send("IncomeSpeed", "speed", v);
+    send(msg::IncomeSpeed, "speed", v);
 }
 
 // ---------------------------------------------------------------- unlocks, range
@@ -612,7 +614,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
     AdStatistics::StatCustomEvent("解锁新枪", &props);
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
-    send("game_unlockNewGun");
+    send(msg::game_unlockNewGun);
     if (idx == 15) {
         auto step = transaction();
         if (LocalServerHelper* s = server()) {
@@ -666,7 +668,7 @@ void PlayerDataModel::setEnergy(int v) {
     m_energy = v;
     // An unchanged value is not written, so a damaged stored one stays as it is.
     if (v != before || !store().has("energy")) saveInt("energy", v);
-    send("energyChanged");
+    send(msg::energyChanged);
     // Falling from the cap (or from above it) starts the recovery clock now; below the cap
     // it is already running.
     if (before >= GameConfigMnger::energyMax && v < GameConfigMnger::energyMax) {
@@ -688,7 +690,7 @@ void PlayerDataModel::setSignToday() {
     auto step = transaction();
     today_sign = 1;
     if (LocalServerHelper* s = server()) s->requestNoReturn(LOCAL_HELPER_TYPE::SIGN);
-    send("setSignStatus");
+    send(msg::setSignStatus);
 }
 
 void PlayerDataModel::updateDailyGiftAdsLeft() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/core/ZorvUtils.h"
+#include "frame/messages/BoardMessages.h"
 
 void supplyBoxData::reGenarate(int pointGun, int maxUnlock, int supplyTimes) {
     const float r = ZorvUtils::Random();
@@ -79,6 +80,6 @@ void supplyBoxData::setNum(int value) {
     if (value <= 0) {
         boxGuns.clear();
         isOpen = false;
-        MessageCenter::_Instance().SendMsg("UI_supplyBoxOpenAll");
+        MessageCenter::_Instance().SendMsg(msg::UI_supplyBoxOpenAll);
     }
 }

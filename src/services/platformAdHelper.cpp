@@ -9,6 +9,7 @@
 #include "frame/pages/ToastMessage.h"
 #include "services/DesktopAdsProvider.h"
 #include "frame/host/GameHost.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(platformAdHelper)
 
@@ -174,7 +175,7 @@ void platformAdHelper::getRewardVideo() { engine::Log::info("[PlatformAd] getRew
 
 void platformAdHelper::onRewardVideoLoaded() {
     m_rewardVideoLoaded = true;
-    MessageCenter::_Instance().SendMsg("AD_rewardAdLoaded");
+    MessageCenter::_Instance().SendMsg(msg::AD_rewardAdLoaded);
 }
 
 void platformAdHelper::showIntersitialAd(AdHost adHost) {

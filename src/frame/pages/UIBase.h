@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <any>
 #include <functional>
 #include <optional>
@@ -34,6 +35,12 @@ public:
     bool AddClick(std::string_view name, std::function<void(engine::GameObject*)> listener);
 
     void AddListener(std::string_view key, MsgHandler listener);
+    // One handler for one message, registered under the message's name as its slot;
+    // type must outlive the page (the names in frame/messages/ do).
+    template <class F>
+    void On(const char* type, F&& handler) {
+        AddListener(type, MsgHandler::slot(this, type, std::forward<F>(handler)));
+    }
     void RemoveListener(std::string_view key, const MsgHandler& listener);
     // A payload only when both key and value are given; otherwise none.
     void SendMsg(std::string_view type, std::optional<std::string> key = std::nullopt, std::any value = {});

@@ -8,12 +8,13 @@
 #include "engine/ui/UITweens.h"
 #include "frame/messages/KeyAndValue.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(TimingUI)
 
 namespace {
 // The range, the shooting level and the timed level each announce their last seconds.
-constexpr const char* kTimingMessages[] = {"timing", "nl_level_timing", "level_timing"};
+constexpr const char* kTimingMessages[] = {msg::timing, msg::nl_level_timing, msg::level_timing};
 }  // namespace
 
 void TimingUI::Awake() {

@@ -28,6 +28,8 @@
 #include "config/WeaponModel.h"
 #include "services/platformAdHelper.h"
 #include "services/AdStatistics.h"
+#include "frame/messages/BoardMessages.h"
+#include "frame/messages/TutorialMessages.h"
 
 ZORV_REGISTER_COMPONENT(BagUI)
 
@@ -68,46 +70,49 @@ void BagUI::Init() {
                 mTimeActionRange = ps->settings().duration;
     }
     GetGridGroup();
-    static const char* kMessages[] = {"DM_beginTouch", "DM_touching", "DM_endTouch", "UI_auto_set_doubleGun",
-                                      "Force_restartEarnMoney", "buyBtnClick", "UI_Store_BuyWeapon", "UI_Store_FreeAdWeapon",
-                                      "UI_tutorial_trigger", "UI_hide_guide_buy_finger", "UI_check_guide_buy_finger"};
-    for (const char* name : kMessages) {
-        std::string msg = name;
-        AddListener(name, MsgHandler::slot(this, name, [this, msg](const KeyAndValue* kv) {
-                        if (msg == "DM_beginTouch") {
-                            if (kv) DM_BeginTouch(kv->getOr<int>(-1));
-                        } else if (msg == "DM_touching") {
-                            if (kv) DM_touching(kv->getOr<glm::vec2>({0, 0}));
-                        } else if (msg == "DM_endTouch") {
-                            DM_endTouch(kv ? kv->getOr<glm::vec2>({-1e6f, -1e6f}) : glm::vec2(-1e6f));
-                        } else if (msg == "UI_auto_set_doubleGun") {
-                            _doAutoFindMaxGun();
-                            if (PlayerDataModel::_Instance().getMaxUnlock() == GameConfigMnger::unlockNewGunRatioLimit)
-                                platformAdHelper::PKX_showRatingDialog();
-                        } else if (msg == "Force_restartEarnMoney") {
-                            restartEarnMoney();
-                        } else if (msg == "buyBtnClick") {
-                            BuyAWeapon(PlayerDataModel::_Instance().ui_currentLevel, nullptr, false);
-                        } else if (msg == "UI_Store_BuyWeapon") {
-                            const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr;
-                            if (offer && offer->weaponModel) BuyAWeapon(offer->weaponModel->id, offer, false);
-                        } else if (msg == "UI_Store_FreeAdWeapon") {
-                            if (const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr)
-                                takeFreeAdWeapon(*offer);
-                        } else if (msg == "UI_tutorial_trigger") {
-                            showMergeGuide();
-                        } else if (msg == "UI_hide_guide_buy_finger") {
-                            stopGuideFinger();
-                        } else if (msg == "UI_check_guide_buy_finger") {
-                            checkGuideBuyBtn();
-                        }
-                    }));
-    }
+    // One handler per message, in this order.
+    On(msg::DM_beginTouch, [this](const KeyAndValue* kv) {
+        if (kv) DM_BeginTouch(kv->getOr<int>(-1));
+    });
+    On(msg::DM_touching, [this](const KeyAndValue* kv) {
+        if (kv) DM_touching(kv->getOr<glm::vec2>({0, 0}));
+    });
+    On(msg::DM_endTouch, [this](const KeyAndValue* kv) {
+        DM_endTouch(kv ? kv->getOr<glm::vec2>({-1e6f, -1e6f}) : glm::vec2(-1e6f));
+    });
+    On(msg::UI_auto_set_doubleGun, [this](const KeyAndValue*) {
+        _doAutoFindMaxGun();
+        if (PlayerDataModel::_Instance().getMaxUnlock() == GameConfigMnger::unlockNewGunRatioLimit)
+            platformAdHelper::PKX_showRatingDialog();
+    });
+    On(msg::Force_restartEarnMoney, [this](const KeyAndValue*) {
+        restartEarnMoney();
+    });
+    On(msg::buyBtnClick, [this](const KeyAndValue*) {
+        BuyAWeapon(PlayerDataModel::_Instance().ui_currentLevel, nullptr, false);
+    });
+    On(msg::UI_Store_BuyWeapon, [this](const KeyAndValue* kv) {
+        const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr;
+        if (offer && offer->weaponModel) BuyAWeapon(offer->weaponModel->id, offer, false);
+    });
+    On(msg::UI_Store_FreeAdWeapon, [this](const KeyAndValue* kv) {
+        if (const Cell_weaponData* offer = kv ? kv->get<Cell_weaponData>() : nullptr)
+            takeFreeAdWeapon(*offer);
+    });
+    On(msg::UI_tutorial_trigger, [this](const KeyAndValue*) {
+        showMergeGuide();
+    });
+    On(msg::UI_hide_guide_buy_finger, [this](const KeyAndValue*) {
+        stopGuideFinger();
+    });
+    On(msg::UI_check_guide_buy_finger, [this](const KeyAndValue*) {
+        checkGuideBuyBtn();
+    });
     checkGuideBuyBtn();
 }
 
 void BagUI::Start() {
-    SendMsg("UI_main_deskReady");
+    SendMsg(msg::UI_main_deskReady);
     actionTask_ = engine::Scheduler::main().delay(NewShootDefines::MAIN_ACTION_FIRST_WAIT, [this] {
         mTimeIndex = -1;
         nextAction();
@@ -267,7 +272,7 @@ void BagUI::doMerge(GridUI* cell1, GridUI* cell2) {
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     if (newId > pd.getMaxUnlock()) {
         pd.UnlockNewFood(newId);
-        SendMsg("UI_checkSupplyBoxOpen");
+        SendMsg(msg::UI_checkSupplyBoxOpen);
     } else {
         MediaManager::PlaySound(RES_SOUND_TYPE::MAIN_MERGE_1);
         if (cell2->isDoubleSeat() && newId == 2) GuideMnger::_Instance().finishStep(GUIDE_STEP::NEW_SHOW);
@@ -324,9 +329,9 @@ void BagUI::doRecycle(GridUI* cell) {
     const BigInteger value = cell->weaponModel->price / BigInteger(100);
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     const BigInteger total = pd.MoneyChange(value);
-    MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("DollarChange"), total));
-    MessageCenter::_Instance().SendMsg("SellGunMoneyAction", KeyAndValue(std::string("sellGun"), value));
-    MessageCenter::_Instance().SendMsg("UI_show_dollarAction");
+    MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("DollarChange"), total));
+    MessageCenter::_Instance().SendMsg(msg::SellGunMoneyAction, KeyAndValue(std::string("sellGun"), value));
+    MessageCenter::_Instance().SendMsg(msg::UI_show_dollarAction);
     MediaManager::PlaySound(RES_SOUND_TYPE::GET_GOLD);
     cell->RemoveWeapon();
     refreshPlayerSaveGun();
@@ -369,7 +374,7 @@ void BagUI::refreshPlayerSaveGun() {
         if (!g->isDoubleSeat()) ids.push_back(g->getWeaponId());
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     pd.refreshGunList(ids);
-    MessageCenter::_Instance().SendMsg("IncomeSpeedChange", KeyAndValue(std::string("IncomeSpeedChange"), pd.MoneySpeed()));
+    MessageCenter::_Instance().SendMsg(msg::IncomeSpeedChange, KeyAndValue(std::string("IncomeSpeedChange"), pd.MoneySpeed()));
     _checkShowRecyleTips();
     checkGuideBuyBtn();
 }
@@ -380,11 +385,11 @@ void BagUI::_checkShowRecyleTips() {
         if (g->isDoubleSeat()) continue;
         const int id = g->getWeaponId();
         if (id == 0 || !seen.insert(id).second) {
-            SendMsg("UI_hide_recycleTip");
+            SendMsg(msg::UI_hide_recycleTip);
             return;
         }
     }
-    SendMsg("UI_show_recycleTip");
+    SendMsg(msg::UI_show_recycleTip);
 }
 
 int BagUI::CheckHaveWeaponIdle() {
@@ -427,11 +432,11 @@ bool BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
     if (weaponData) {
         if (!freeAd && weaponData->showType == Cell_Weapon_TYPE::GEM) {
             pd.DiamondChange(-model->getNowBuyGemPrice(), "store");
-            MessageCenter::_Instance().SendMsg("DiamondChange", KeyAndValue(std::string("DiamondChange"), pd.GetGem()));
+            MessageCenter::_Instance().SendMsg(msg::DiamondChange, KeyAndValue(std::string("DiamondChange"), pd.GetGem()));
             pd.AddGemBuyTimesPreference(id);
         } else if (!freeAd && weaponData->showType == Cell_Weapon_TYPE::GOLD) {
             const BigInteger total = pd.MoneyChange(BigInteger(0) - model->getNowBuyPrice());
-            MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("DollarChange"), total));
+            MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("DollarChange"), total));
             pd.AddBuyTimesPreference(id);
         }
         std::string text = GameText::getText("FoodShopPage_getfree_gun");
@@ -441,7 +446,7 @@ bool BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
         const BigInteger price = pd.ui_currentLevelMoney;
         pd.AddBuyTimesPreference(id);
         const BigInteger total = pd.MoneyChange(BigInteger(0) - price);
-        MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("DollarChange"), total));
+        MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("DollarChange"), total));
     }
     refreshPlayerSaveGun();
     pd.refreshCurrentBuyLevel();
@@ -470,7 +475,7 @@ void BagUI::takeFreeAdWeapon(const Cell_weaponData& offer) {
             // The board may have filled up during the video: then the offer stays for later.
             if (!BuyAWeapon(kept.weaponModel->id, &kept, true)) return;
             PlayerDataModel::_Instance().UpdateFreeGunTimes(1);
-            SendMsg("UI_Store_getFreeAdWeapon");
+            SendMsg(msg::UI_Store_getFreeAdWeapon);
         },
         [](const std::string& errorType) { AdStatistics::StatCustomEvent_errorWatchVideo(kFreeGunWatchPoint, errorType); });
 }
@@ -645,11 +650,11 @@ void BagUI::showMergeGuide() {
     mMakHelper->transform().setPosition(mid);
     GridUI* first = step == GUIDE_STEP::NEW_SHOW ? b : a;
     GridUI* second = step == GUIDE_STEP::NEW_SHOW ? a : b;
-    MessageCenter::_Instance().SendMsg("UI_tutorial_finger_touchPos1",
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_finger_touchPos1,
                                        KeyAndValue(std::string(), first->gameObject().transform().position()));
-    MessageCenter::_Instance().SendMsg("UI_tutorial_finger_touchPos2",
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_finger_touchPos2,
                                        KeyAndValue(std::string(), second->gameObject().transform().position()));
-    MessageCenter::_Instance().SendMsg("UI_tutorial_show", KeyAndValue(std::string("show"), mMakHelper));
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_show, KeyAndValue(std::string("show"), mMakHelper));
 }
 
 void BagUI::nextAction() {

@@ -4,6 +4,7 @@
 #include "engine/core/RefVisitor.h"
 #include "frame/messages/MessageCenter.h"
 #include "main/board/UICurrencyCollect.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(CurrencyEffectsOverlay)
 
@@ -13,10 +14,10 @@ void CurrencyEffectsOverlay::visitRefs(engine::RefVisitor& v) {
 }
 
 void CurrencyEffectsOverlay::Awake() {
-    MessageCenter::_Instance().AddListener("UI_show_dollarAction", MsgHandler::slot(this, "dollar", [this](const KeyAndValue*) {
+    MessageCenter::_Instance().AddListener(msg::UI_show_dollarAction, MsgHandler::slot(this, "dollar", [this](const KeyAndValue*) {
         if (dollarCollect) dollarCollect->ShowGetDollarAction();
     }));
-    MessageCenter::_Instance().AddListener("UI_show_gemAction", MsgHandler::slot(this, "gem", [this](const KeyAndValue*) {
+    MessageCenter::_Instance().AddListener(msg::UI_show_gemAction, MsgHandler::slot(this, "gem", [this](const KeyAndValue*) {
         if (gemCollect) gemCollect->ShowGetGemAction();
     }));
 }

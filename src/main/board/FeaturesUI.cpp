@@ -20,6 +20,7 @@
 #include "main/store/WeaponStoreUI.h"
 #include "player/PlayerDataModel.h"
 #include "services/platformAdHelper.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(FeaturesUI)
 
@@ -50,12 +51,12 @@ void FeaturesUI::Awake() {
     click("GiftPackage", &FeaturesUI::onGift);
     click("Recycle", &FeaturesUI::onRecycle);
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("SpeedUp", MsgHandler(this, &FeaturesUI::onSpeedUp));
-    mc.AddListener("UI_dailyNumberChange", MsgHandler(this, &FeaturesUI::onDailyNumberChange));
-    mc.AddListener("UI_show_recycleTip", MsgHandler(this, &FeaturesUI::onShowRecycleTip));
-    mc.AddListener("UI_hide_recycleTip", MsgHandler(this, &FeaturesUI::onHideRecycleTip));
-    mc.AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &FeaturesUI::onFreeGunTaken));
-    mc.AddListener("SellGunMoneyAction", MsgHandler(this, &FeaturesUI::onSellGunMoney));
+    mc.AddListener(msg::SpeedUp, MsgHandler(this, &FeaturesUI::onSpeedUp));
+    mc.AddListener(msg::UI_dailyNumberChange, MsgHandler(this, &FeaturesUI::onDailyNumberChange));
+    mc.AddListener(msg::UI_show_recycleTip, MsgHandler(this, &FeaturesUI::onShowRecycleTip));
+    mc.AddListener(msg::UI_hide_recycleTip, MsgHandler(this, &FeaturesUI::onHideRecycleTip));
+    mc.AddListener(msg::UI_Store_getFreeAdWeapon, MsgHandler(this, &FeaturesUI::onFreeGunTaken));
+    mc.AddListener(msg::SellGunMoneyAction, MsgHandler(this, &FeaturesUI::onSellGunMoney));
     showSpeedUpButtonText();
 }
 
@@ -127,9 +128,9 @@ void FeaturesUI::startSpeedUp(int ratio) {
     SpeedUpTick();
     tick_ = sched.repeat(1.0f, [this] { SpeedUpTick(); }, 1.0f, this);
     if (mLabelSpeedRatio) mLabelSpeedRatio->setText(ratioText("SpeedUpPage_title", ratio * 100));
-    MessageCenter::_Instance().SendMsg("Force_restartEarnMoney");
-    KeyAndValue kv(std::string("diamond"), player.MoneySpeed());
-    MessageCenter::_Instance().SendMsg("IncomeSpeedChange", kv);
+    MessageCenter::_Instance().SendMsg(msg::Force_restartEarnMoney);
+    KeyAndValue kv(std::string("IncomeSpeedChange"), player.MoneySpeed());
+    MessageCenter::_Instance().SendMsg(msg::IncomeSpeedChange, kv);
     showSpeedEffect(true);
 }
 
@@ -148,8 +149,8 @@ void FeaturesUI::stopSpeedUp() {
     mSpeedUpLeftS = 0;
     engine::Scheduler::main().cancel(tick_);
     showSpeedUpButtonText();
-    KeyAndValue kv(std::string("diamond"), player.MoneySpeed());
-    MessageCenter::_Instance().SendMsg("IncomeSpeedChange", kv);
+    KeyAndValue kv(std::string("IncomeSpeedChange"), player.MoneySpeed());
+    MessageCenter::_Instance().SendMsg(msg::IncomeSpeedChange, kv);
     if (mLabelSpeedRatio) mLabelSpeedRatio->setText(ratioText("SpeedUpPage_title", 100));
     showSpeedEffect(false);
 }

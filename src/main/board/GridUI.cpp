@@ -20,6 +20,7 @@
 #include "frame/core/ZorvUtils.h"
 #include "player/PlayerDataModel.h"
 #include "config/WeaponModel.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(GridUI)
 
@@ -49,7 +50,7 @@ void GridUI::Awake() {
     if (incomeText) incomeText->gameObject().SetActive(false);
 
     MessageCenter::_Instance().AddListener(
-        "Accelerate", MsgHandler::slot(this, "accelerate", [](const KeyAndValue*) {
+        msg::Accelerate, MsgHandler::slot(this, "accelerate", [](const KeyAndValue*) {
             PlayerDataModel::_Instance().setIncomeSpeed(engine::BigInteger(2));
         }));
 
@@ -58,13 +59,13 @@ void GridUI::Awake() {
     relay->onBeginDragHandler.push_back([this](const engine::PointerEventData&) {
         // The holder lets touches through so the drop can find what lies under it.
         if (auto* img = weapon->GetComponent<engine::Image>()) img->setRaycastTarget(false);
-        MessageCenter::_Instance().SendMsg("DM_beginTouch", KeyAndValue(std::string("DM_beginTouch"), posId));
+        MessageCenter::_Instance().SendMsg(msg::DM_beginTouch, KeyAndValue(std::string("DM_beginTouch"), posId));
     });
     relay->onDragHandler.push_back([](const engine::PointerEventData& e) {
-        MessageCenter::_Instance().SendMsg("DM_touching", KeyAndValue(std::string("DM_touching"), e.position));
+        MessageCenter::_Instance().SendMsg(msg::DM_touching, KeyAndValue(std::string("DM_touching"), e.position));
     });
     relay->onEndDragHandler.push_back([this](const engine::PointerEventData& e) {
-        MessageCenter::_Instance().SendMsg("DM_endTouch", KeyAndValue(std::string("DM_endTouch"), e.position));
+        MessageCenter::_Instance().SendMsg(msg::DM_endTouch, KeyAndValue(std::string("DM_endTouch"), e.position));
         if (auto* img = weapon->GetComponent<engine::Image>()) img->setRaycastTarget(true);
     });
 }
@@ -209,7 +210,7 @@ void GridUI::earnOnce() {
     if (isDoubleSeat()) amount = amount * engine::BigInteger(2);
     const engine::BigInteger total = PlayerDataModel::_Instance().MoneyChange(amount);
     ++earnCount_;
-    MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("dollar"), total));
+    MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("dollar"), total));
 }
 
 void GridUI::doFireAction() {

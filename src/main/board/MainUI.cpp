@@ -18,6 +18,7 @@
 #include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
 #include "services/AdStatistics.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(MainUI)
 
@@ -51,9 +52,9 @@ void MainUI::Start() {
     refreshRangeLock();
     applyLoginRules(true);
     step("setSignStatus");
-    SendMsg("setSignStatus");
+    SendMsg(msg::setSignStatus);
     step("UI_dailyNumberChange");
-    SendMsg("UI_dailyNumberChange");
+    SendMsg(msg::UI_dailyNumberChange);
     checkOfflineIncome(true);
     mIsInit = true;
     step("initialised");
@@ -88,8 +89,8 @@ void MainUI::gameActive() {
     ZorvStatistics::appForeground();
     applyLoginRules(false);
     checkOfflineIncome(true);
-    SendMsg("UI_dailyNumberChange");
-    SendMsg("setSignStatus");
+    SendMsg(msg::UI_dailyNumberChange);
+    SendMsg(msg::setSignStatus);
     resetSounds();
 }
 

@@ -124,7 +124,6 @@ private:
     void resetSounds();
     void sendPlayerData();
 
-    void onMessage(const std::string& name, const KeyAndValue* kv);
     void initSupplybox();
     void hideSupplyBox();
 

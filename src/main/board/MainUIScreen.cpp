@@ -30,6 +30,8 @@
 #include "main/rewards/SupplyBoxOpenPage.h"
 #include "player/PlayerDataModel.h"
 #include "services/platformAdHelper.h"
+#include "frame/messages/BoardMessages.h"
+#include "frame/messages/TutorialMessages.h"
 
 using engine::BigInteger;
 using engine::Ease;
@@ -122,55 +124,53 @@ void MainUI::initMainScreenWidgets() {
     }
 
     AddClick("Buy_Button", [](GameObject*) {
-        MessageCenter::_Instance().SendMsg("buyBtnClick");
+        MessageCenter::_Instance().SendMsg(msg::buyBtnClick);
         GuideMnger& g = GuideMnger::_Instance();
         if (g.Step() == GUIDE_STEP::NEW_BUY1 || g.Step() == GUIDE_STEP::NEW_BUY2) g.hideGuideUI();
     });
     AddClick("SupplyImage", [this](GameObject*) { _onTouchOpenSupplyBox(); });
-    static const char* kMessages[] = {"DollarChange", "DiamondChange", "IncomeSpeedChange", "Gain", "UI_buyButtonChange",
-                                      "UI_main_deskReady", "UI_shootLevelChanged", "game_unlockNewGun",
-                                      "UI_checkSupplyBoxOpen", "UI_supplyBoxOpenAll", "UI_onOpenSupplyBox",
-                                      "UI_tutorial_trigger", "GUIDE_UI_Ready", "GUIDE_UI_helpTriggerNext",
-                                      "UI_getItemPageClosed", "AD_rewardAdLoaded"};
-    for (const char* name : kMessages) {
-        std::string msg = name;
-        AddListener(name, MsgHandler::slot(this, name, [this, msg](const KeyAndValue* kv) { onMessage(msg, kv); }));
-    }
-}
-
-void MainUI::onMessage(const std::string& name, const KeyAndValue* kv) {
-    PlayerDataModel& pd = PlayerDataModel::_Instance();
-    GuideMnger& guide = GuideMnger::_Instance();
-    if (name == "DollarChange") {
+    // One handler per message, in this order.
+    On(msg::DollarChange, [this](const KeyAndValue* kv) {
         if (const BigInteger* v = kv ? kv->get<BigInteger>() : nullptr)
             if (Dollar_Text) Dollar_Text->setText(ZorvUtils::getPriceString(*v));
-    } else if (name == "DiamondChange") {
-        if (kv && Diamon_Text) {
-            if (const int* g = kv->get<int>()) Diamon_Text->setText(std::to_string(*g));
-            else if (const std::string* t = kv->get<std::string>()) Diamon_Text->setText(*t);
-        }
-    } else if (name == "IncomeSpeedChange") {
+    });
+    On(msg::DiamondChange, [this](const KeyAndValue* kv) {
+        if (const int* g = kv ? kv->get<int>() : nullptr)
+            if (Diamon_Text) Diamon_Text->setText(std::to_string(*g));
+    });
+    On(msg::IncomeSpeedChange, [this](const KeyAndValue* kv) {
         if (const BigInteger* v = kv ? kv->get<BigInteger>() : nullptr)
             if (incomeSpeed) incomeSpeed->setText(format1("txt_startPage_moneyspeed", ZorvUtils::getPriceString(*v)));
-    } else if (name == "UI_buyButtonChange") {
+    });
+    On(msg::Gain, [](const KeyAndValue*) {});  // listened to, nothing to do yet
+    On(msg::UI_buyButtonChange, [this](const KeyAndValue*) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
         if (mLabelBuyLevel) mLabelBuyLevel->setText("LV." + std::to_string(pd.ui_currentLevel));
         if (mLabelBuyMoney) mLabelBuyMoney->setText(ZorvUtils::getPriceString(pd.ui_currentLevelMoney));
-    } else if (name == "UI_main_deskReady") {
+    });
+    On(msg::UI_main_deskReady, [this](const KeyAndValue*) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
         if (mBagUI) mBagUI->syncFromPlayerData();
-        MessageCenter::_Instance().SendMsg("Force_restartEarnMoney");
+        MessageCenter::_Instance().SendMsg(msg::Force_restartEarnMoney);
         const BigInteger money = pd.MoneyChange(BigInteger(0));
-        MessageCenter::_Instance().SendMsg("DollarChange", KeyAndValue(std::string("dollar"), money));
+        MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("dollar"), money));
         pd.DiamondChange(0, "");
-        MessageCenter::_Instance().SendMsg("DiamondChange", KeyAndValue(std::string("diamond"), pd.GetGem()));
+        MessageCenter::_Instance().SendMsg(msg::DiamondChange, KeyAndValue(std::string("diamond"), pd.GetGem()));
         pd.refreshMoneySpeed();  // the stored rate may predate the guns now on the board
-        MessageCenter::_Instance().SendMsg("IncomeSpeedChange", KeyAndValue(std::string("diamond"), pd.MoneySpeed()));
-    } else if (name == "UI_shootLevelChanged") {
+        MessageCenter::_Instance().SendMsg(msg::IncomeSpeedChange, KeyAndValue(std::string("IncomeSpeedChange"), pd.MoneySpeed()));
+    });
+    On(msg::UI_shootLevelChanged, [this](const KeyAndValue*) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
+        GuideMnger& guide = GuideMnger::_Instance();
         refreshShootLevelNum();
         if (pd.ChallengeLevel() >= GameConfigMnger::shootLevel_newbieDenyLevel && guide.isInGuide()) {
             guide.hideGuideUI();
             guide.forceFinishAllGuide();
         }
-    } else if (name == "game_unlockNewGun") {
+    });
+    On(msg::game_unlockNewGun, [this](const KeyAndValue*) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
+        GuideMnger& guide = GuideMnger::_Instance();
         refreshRangeLock();
         UIManager::_Instance().OpenUI("UnlockNewGunPage");
         if (pd.getMaxUnlock() > 2 && guide.isInGuide()) {
@@ -180,19 +180,23 @@ void MainUI::onMessage(const std::string& name, const KeyAndValue* kv) {
         if (!guide.isInGuide() && pd.getMaxUnlock() <= 5 && pd.ChallengeLevel() < 5) {
             engine::Scheduler::main().delay(4.0f, [this] {
                 GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::ShootAgain, mBtnShootLevel);
-                MessageCenter::_Instance().SendMsg("UI_tutorial_mask_remove");
-                MessageCenter::_Instance().SendMsg("UI_tutorial_BlockTouch", KeyAndValue(std::string(), false));
+                MessageCenter::_Instance().SendMsg(msg::UI_tutorial_mask_remove);
+                MessageCenter::_Instance().SendMsg(msg::UI_tutorial_BlockTouch, KeyAndValue(std::string(), false));
             }, this);
         }
-    } else if (name == "UI_checkSupplyBoxOpen") {
+    });
+    On(msg::UI_checkSupplyBoxOpen, [this](const KeyAndValue*) {
         if (!m_supplyboxData.isOpen) {
             hideSupplyBox();
             startAskSupplyBox(true);
         }
-    } else if (name == "UI_supplyBoxOpenAll") {
+    });
+    On(msg::UI_supplyBoxOpenAll, [this](const KeyAndValue*) {
         hideSupplyBox();
         startAskSupplyBox(false);
-    } else if (name == "UI_onOpenSupplyBox") {
+    });
+    On(msg::UI_onOpenSupplyBox, [this](const KeyAndValue*) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
         pd.updateSupplyTimes();
         m_supplyboxData.isOpen = true;
         if (mSupplyBoxTip) {
@@ -200,41 +204,50 @@ void MainUI::onMessage(const std::string& name, const KeyAndValue* kv) {
             mSupplyBoxTip->transform().setLocalScale({0.01f, 0.01f, 1});
             engine::DOScale(mSupplyBoxTip->transform(), 1.0f, 0.35f).SetEase(Ease::OutBack);
         }
-    } else if (name == "UI_tutorial_trigger") {
+    });
+    On(msg::UI_tutorial_trigger, [this](const KeyAndValue* kv) {
+        PlayerDataModel& pd = PlayerDataModel::_Instance();
         const auto step = kv ? kv->get<GUIDE_STEP>() : nullptr;
         if (!step) return;
         GameObject* target = nullptr;
         if (*step == GUIDE_STEP::NEW_SHOOT || *step == GUIDE_STEP::NEW_SHOOT2) {
-            if (pd.DoubleSeat() == 0) MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+            if (pd.DoubleSeat() == 0) MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
             target = mBtnShootLevel;
         } else if (*step == GUIDE_STEP::NEW_BUY1 || *step == GUIDE_STEP::NEW_BUY2) {
             target = mBuyButton;
         } else {
             return;
         }
-        MessageCenter::_Instance().SendMsg("UI_tutorial_show", KeyAndValue(std::string("show"), target));
-    } else if (name == "GUIDE_UI_Ready") {
+        MessageCenter::_Instance().SendMsg(msg::UI_tutorial_show, KeyAndValue(std::string("show"), target));
+    });
+    On(msg::GUIDE_UI_Ready, [](const KeyAndValue*) {
+        GuideMnger& guide = GuideMnger::_Instance();
         guide.startGuide();
-    } else if (name == "GUIDE_UI_helpTriggerNext") {
+    });
+    On(msg::GUIDE_UI_helpTriggerNext, [this](const KeyAndValue* kv) {
+        GuideMnger& guide = GuideMnger::_Instance();
         const auto step = kv ? kv->get<GUIDE_STEP>() : nullptr;
         if (step && (guide.isInGuide() || guide.isInPointGunGuide())) {
             const GUIDE_STEP s = *step;
             engine::Scheduler::main().delay(0.2f, [s] {
-                MessageCenter::_Instance().SendMsg("UI_tutorial_trigger", KeyAndValue(std::string(), s));
+                MessageCenter::_Instance().SendMsg(msg::UI_tutorial_trigger, KeyAndValue(std::string(), s));
             }, this);
         }
-    } else if (name == "UI_getItemPageClosed") {
+    });
+    On(msg::UI_getItemPageClosed, [](const KeyAndValue*) {
+        GuideMnger& guide = GuideMnger::_Instance();
         if (guide.Step() == GUIDE_STEP::NEW_SHOOT || guide.Step() == GUIDE_STEP::NEW_SHOOT2) {
             guide.finishStep(GUIDE_STEP::NEW_SHOOT2);
             guide.finishStep(GUIDE_STEP::NEW_SHOOT);
         }
-    } else if (name == "AD_rewardAdLoaded") {
+    });
+    On(msg::AD_rewardAdLoaded, [this](const KeyAndValue*) {
         if (m_canPopOffline) __showOfflineRewardPage();
-    }
+    });
 }
 
 void MainUI::tiggerNextGuide(int s) {
-    MessageCenter::_Instance().SendMsg("UI_tutorial_trigger", KeyAndValue(std::string(), GUIDE_STEP(s)));
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_trigger, KeyAndValue(std::string(), GUIDE_STEP(s)));
 }
 
 void MainUI::refreshShootLevelNum() {
@@ -281,7 +294,7 @@ void MainUI::onClickShootRange() {
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     if (pd.DoubleSeat() == 0) {
         ToastMessage::showToastKey("StartPage_doubleset_shoot_tip");
-        MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+        MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
         return;
     }
     if (pd.getMaxUnlock() >= GameConfigMnger::shootRangeLockLevel) {
@@ -295,7 +308,7 @@ void MainUI::OnClickShootLevel() {
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     if (pd.DoubleSeat() == 0) {
         ToastMessage::showToastKey("StartPage_doubleset_level_tip");
-        MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+        MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
         return;
     }
     if (pd.getMaxUnlock() >= GameConfigMnger::shootLevelLockLevel) {

@@ -15,6 +15,7 @@
 #include "frame/core/ResourceManager.h"
 #include "frame/core/ZorvUtils.h"
 #include "frame/host/GameHost.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(BadgeUI)
 
@@ -27,16 +28,16 @@ void fadeAll(engine::GameObject* o, float to, float d) {
 
 void BadgeUI::Awake() {
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("tenHit", MsgHandler(this, &BadgeUI::onTenHit));
-    mc.AddListener("ring", MsgHandler(this, &BadgeUI::onRing));
-    mc.AddListener("miss", MsgHandler(this, &BadgeUI::onMiss));
+    mc.AddListener(msg::tenHit, MsgHandler(this, &BadgeUI::onTenHit));
+    mc.AddListener(msg::ring, MsgHandler(this, &BadgeUI::onRing));
+    mc.AddListener(msg::miss, MsgHandler(this, &BadgeUI::onMiss));
 }
 
 void BadgeUI::OnDestroy() {
     auto& mc = MessageCenter::_Instance();
-    mc.RemoveListener("tenHit", MsgHandler(this, &BadgeUI::onTenHit));
-    mc.RemoveListener("ring", MsgHandler(this, &BadgeUI::onRing));
-    mc.RemoveListener("miss", MsgHandler(this, &BadgeUI::onMiss));
+    mc.RemoveListener(msg::tenHit, MsgHandler(this, &BadgeUI::onTenHit));
+    mc.RemoveListener(msg::ring, MsgHandler(this, &BadgeUI::onRing));
+    mc.RemoveListener(msg::miss, MsgHandler(this, &BadgeUI::onMiss));
 }
 
 engine::GameObject* BadgeUI::make(const char* prefab) {

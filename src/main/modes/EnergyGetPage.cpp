@@ -5,6 +5,7 @@
 #include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
 #include "services/RewardVideo.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(EnergyGetPage)
 
@@ -25,5 +26,5 @@ void EnergyGetPage::onClickOk() {
 
 void EnergyGetPage::onClickClose() {
     UIManager::_Instance().CloseUIWithoutMask("EnergyGetPage");
-    SendMsg("UI_level_removeMask");
+    SendMsg(msg::UI_level_removeMask);
 }

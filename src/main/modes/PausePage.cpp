@@ -6,6 +6,7 @@
 #include "engine/core/RefVisitor.h"
 #include "frame/pages/UIManager.h"
 #include "frame/host/GameHost.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(PausePage)
 
@@ -42,10 +43,10 @@ void PausePage::refreshOpenPage() {
 
 void PausePage::closeAndSend(const char* message) {
     UIManager::_Instance().CloseUIWithoutMask("PausePage");
-    SendMsg("UI_removeMask");
+    SendMsg(msg::UI_removeMask);
     SendMsg(message);
 }
 
-void PausePage::onClickContinue() { closeAndSend("UI_pause_continue"); }
-void PausePage::onClickRestart() { closeAndSend("UI_pause_restart"); }
-void PausePage::onClickExit() { closeAndSend("UI_pause_exit"); }
+void PausePage::onClickContinue() { closeAndSend(msg::UI_pause_continue); }
+void PausePage::onClickRestart() { closeAndSend(msg::UI_pause_restart); }
+void PausePage::onClickExit() { closeAndSend(msg::UI_pause_exit); }

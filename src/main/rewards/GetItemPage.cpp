@@ -11,6 +11,7 @@
 #include "frame/pages/UIManager.h"
 #include "frame/core/ZorvUtils.h"
 #include "guide/GuideMnger.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(GetItemPage)
 
@@ -70,5 +71,5 @@ void GetItemPage::onClickClose() {
     for (GUIDE_STEP s : {GUIDE_STEP::NEW_SHOOT_REWARD, GUIDE_STEP::NEW_SHOOT2_REWARD, GUIDE_STEP::NEW_SHOOT,
                          GUIDE_STEP::NEW_SHOOT2})
         guide.finishStep(s);
-    SendMsg("UI_getItemPageClosed");
+    SendMsg(msg::UI_getItemPageClosed);
 }

@@ -19,6 +19,7 @@
 #include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
 #include "main/rewards/RewardHelper.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(GiftPage)
 
@@ -78,7 +79,7 @@ void GiftPage::refresh() {
     } else {
         startCountdown();
     }
-    SendMsg("UI_dailyNumberChange");
+    SendMsg(msg::UI_dailyNumberChange);
 }
 
 void GiftPage::setClaimEnabled(bool on) {

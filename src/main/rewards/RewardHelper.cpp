@@ -10,6 +10,7 @@
 #include "main/rewards/AgainRewardPage.h"
 #include "main/rewards/GetItemPage.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/BoardMessages.h"
 
 bool RewardHelper::checkMoneyEnough(const engine::BigInteger& money) {
     if (PlayerDataModel::_Instance().GetMoney() >= money) return true;
@@ -32,15 +33,15 @@ void RewardHelper::showGetItemPage(ITEMType type, const engine::BigInteger& num)
         page->reUse(false, type, gems, num);
     }
     MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
-    MessageCenter::_Instance().SendMsg(type == ITEMType::ITEM_GOLD ? "UI_show_dollarAction" : "UI_show_gemAction");
+    MessageCenter::_Instance().SendMsg(type == ITEMType::ITEM_GOLD ? msg::UI_show_dollarAction : msg::UI_show_gemAction);
 }
 
 void RewardHelper::showGetItemPageDouble(int32_t gemNum, const engine::BigInteger& moneyNum) {
     if (auto* page = dynamic_cast<GetItemPage*>(UIManager::_Instance().OpenUI("GetItemPage")))
         page->reUse(true, ITEMType::ITEM_GEM, gemNum, moneyNum);
     MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
-    MessageCenter::_Instance().SendMsg("UI_show_dollarAction");
-    MessageCenter::_Instance().SendMsg("UI_show_gemAction");
+    MessageCenter::_Instance().SendMsg(msg::UI_show_dollarAction);
+    MessageCenter::_Instance().SendMsg(msg::UI_show_gemAction);
 }
 
 void RewardHelper::showAgainAward(int32_t gemNum, const std::string& param) {

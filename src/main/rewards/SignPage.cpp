@@ -16,6 +16,7 @@
 #include "services/RewardVideo.h"
 #include "services/ZorvStatistics.h"
 #include "main/rewards/RewardHelper.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(SignPage)
 
@@ -35,7 +36,7 @@ void SignPage::Init() {
     AddClick("btnNormal", [this](engine::GameObject*) { onClickNormal(); });
     AddClick("btnDouble", [this](engine::GameObject*) { onClickDouble(); });
     AddClick("Close", [this](engine::GameObject*) { onClickClose(); });
-    AddListener("UI_getItemPageClosed",
+    AddListener(msg::UI_getItemPageClosed,
                 MsgHandler::slot(this, "UI_getItemPageClosed", [this](const KeyAndValue*) { onGetItemPageClosed(); }));
 }
 
@@ -87,8 +88,8 @@ void SignPage::doSign(bool isDouble) {
     RewardHelper::showGetItemPage(ITEMType::ITEM_GEM, engine::BigInteger(paid));
     // The gems and the day's mark are saved together: never paid twice, never lost.
     auto step = pd.transaction();
-    const std::string gems = pd.DiamondChange(paid, "签到奖励");
-    SendMsg("DiamondChange", std::string("diamond"), gems);
+    pd.DiamondChange(paid, "签到奖励");  // the way the gems came: "sign-in reward"
+    SendMsg(msg::DiamondChange, std::string("diamond"), pd.GetGem());
     pd.setSignToday();
     refreshStatus();
     ZorvStatistics::logEvent("checkin");

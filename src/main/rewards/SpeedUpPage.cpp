@@ -10,6 +10,7 @@
 #include "frame/pages/UIManager.h"
 #include "services/RewardVideo.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(SpeedUpPage)
 
@@ -63,6 +64,6 @@ void SpeedUpPage::onClickSpeed() {
 }
 
 void SpeedUpPage::startAndClose() {
-    SendMsg("SpeedUp", std::string("speedUp"), kRatio);
+    SendMsg(msg::SpeedUp, std::string("speedUp"), kRatio);
     UIManager::_Instance().CloseUI(kPageName);
 }

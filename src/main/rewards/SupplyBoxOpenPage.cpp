@@ -9,6 +9,7 @@
 #include "frame/core/ObjRef.h"
 #include "frame/pages/UIManager.h"
 #include "services/RewardVideo.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(SupplyBoxOpenPage)
 
@@ -33,7 +34,7 @@ void SupplyBoxOpenPage::setGunNumber(int num) {
 void SupplyBoxOpenPage::onClickOpen() {
     RewardVideo::watch(kWatchPoint, [self = ObjRef<SupplyBoxOpenPage>(this)] {
         if (!self) return;
-        self->SendMsg("UI_onOpenSupplyBox");
+        self->SendMsg(msg::UI_onOpenSupplyBox);
         UIManager::_Instance().CloseUI(kPageName);
     });
 }

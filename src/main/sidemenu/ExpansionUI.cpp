@@ -12,6 +12,7 @@
 #include "frame/pages/UIHelper.h"
 #include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(ExpansionUI)
 
@@ -44,7 +45,7 @@ void ExpansionUI::Awake() {
     // A tap anywhere on the mask puts the panel back; it has no press animation to show.
     if (auto* relay = mSlideMask ? mSlideMask->GetComponent<engine::TouchRelay>() : nullptr)
         relay->onClick = [this](const engine::PointerEventData&) { touchSlideMask(); };
-    MessageCenter::_Instance().AddListener("setSignStatus", MsgHandler(this, &ExpansionUI::onSignStatus));
+    MessageCenter::_Instance().AddListener(msg::setSignStatus, MsgHandler(this, &ExpansionUI::onSignStatus));
     setSignStatus();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "frame/messages/KeyAndValue.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/messages/SettingMessages.h"
 #include "frame/core/UGUIEventSystem.h"
 #include "player/PlayerDataModel.h"
 
@@ -15,10 +16,10 @@ ZORV_REGISTER_COMPONENT(OptionUI)
 namespace {
 // Object name -> the message its setting sends.
 const char* messageFor(const std::string& name) {
-    if (name == "VoiceButton") return "voice";
-    if (name == "VibrationButton") return "vibration";
-    if (name == "TouchButton") return "optimiTouch";
-    if (name == "ShakeButton") return "isShake";
+    if (name == "VoiceButton") return msg::voice;
+    if (name == "VibrationButton") return msg::vibration;
+    if (name == "TouchButton") return msg::optimiTouch;
+    if (name == "ShakeButton") return msg::isShake;
     return "";
 }
 }  // namespace
@@ -47,20 +48,20 @@ void OptionUI::OnDestroy() {
 
 bool OptionUI::value() const {
     const PlayerDataModel& r = PlayerDataModel::_Instance();
-    if (message_ == "voice") return r.IsVoiceOPen();
-    if (message_ == "vibration") return r.IsVibrationOpen();
-    if (message_ == "optimiTouch") return r.IsOptimizeTouch();
-    if (message_ == "isShake") return r.IsEnableShake();
+    if (message_ == msg::voice) return r.IsVoiceOPen();
+    if (message_ == msg::vibration) return r.IsVibrationOpen();
+    if (message_ == msg::optimiTouch) return r.IsOptimizeTouch();
+    if (message_ == msg::isShake) return r.IsEnableShake();
     return false;
 }
 
 void OptionUI::toggle() {
     PlayerDataModel& r = PlayerDataModel::_Instance();
     const bool next = !value();
-    if (message_ == "voice") r.setIsVoiceOPen(next);
-    else if (message_ == "vibration") r.setIsVibrationOpen(next);
-    else if (message_ == "optimiTouch") r.setIsOptimizeTouch(next);
-    else if (message_ == "isShake") r.setIsEnableShake(next);
+    if (message_ == msg::voice) r.setIsVoiceOPen(next);
+    else if (message_ == msg::vibration) r.setIsVibrationOpen(next);
+    else if (message_ == msg::optimiTouch) r.setIsOptimizeTouch(next);
+    else if (message_ == msg::isShake) r.setIsEnableShake(next);
 }
 
 void OptionUI::showValue(bool on) {

@@ -34,6 +34,8 @@
 #include "services/platformAdHelper.h"
 #include "main/rewards/RewardHelper.h"
 #include "services/AdStatistics.h"
+#include "frame/messages/BoardMessages.h"
+#include "frame/messages/TutorialMessages.h"
 
 ZORV_REGISTER_COMPONENT(UnlockNewGunPage)
 
@@ -127,8 +129,8 @@ void UnlockNewGunPage::Init() {
             if (auto* t = caption->GetComponent<engine::Text>()) t->setText(GameText::getText(kCaptions[i]));
     if (mLeftGun && mLeftGun->rectTransform()) mLeftStart = mLeftGun->rectTransform()->anchoredPosition();
     if (mRightGun && mRightGun->rectTransform()) mRightStart = mRightGun->rectTransform()->anchoredPosition();
-    AddListener("UI_getItemPageClosed", MsgHandler(this, &UnlockNewGunPage::onItemPageClosed));
-    AddListener("UI_tutorial_trigger", MsgHandler(this, &UnlockNewGunPage::onTutorialTrigger));
+    AddListener(msg::UI_getItemPageClosed, MsgHandler(this, &UnlockNewGunPage::onItemPageClosed));
+    AddListener(msg::UI_tutorial_trigger, MsgHandler(this, &UnlockNewGunPage::onTutorialTrigger));
     openPage();
 }
 
@@ -315,7 +317,7 @@ void UnlockNewGunPage::onClickClose() {
         guide.finishStep(GUIDE_STEP::NEW_UNLOCK);
         guide.hideGuideUI();
     } else {
-        MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+        MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
     }
     if (interstitialOnClose(PlayerDataModel::_Instance().getMaxUnlock())) {
         AdStatistics::StatCustomEvent_interstitialAd(kInterstitialPosition);
@@ -351,7 +353,7 @@ void UnlockNewGunPage::onClickGet() {
     if (m_GemAward > 0) payAward(false);
     closePage();
     m_GemAward = 0;
-    if (!guide.isInGuide()) MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+    if (!guide.isInGuide()) MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
 }
 
 void UnlockNewGunPage::onItemPageClosed(const KeyAndValue*) {
@@ -364,7 +366,7 @@ void UnlockNewGunPage::onItemPageClosed(const KeyAndValue*) {
     const int award = m_GemAward;
     m_GemAward = 0;
     showAgainReward(award, "newGunAgain");
-    if (!guide.isInGuide()) MessageCenter::_Instance().SendMsg("UI_auto_set_doubleGun");
+    if (!guide.isInGuide()) MessageCenter::_Instance().SendMsg(msg::UI_auto_set_doubleGun);
 }
 
 void UnlockNewGunPage::onTutorialTrigger(const KeyAndValue* kv) {
@@ -373,5 +375,5 @@ void UnlockNewGunPage::onTutorialTrigger(const KeyAndValue* kv) {
     const int* n = kv->get<int>();
     const bool unlockStep = (step && *step == GUIDE_STEP::NEW_UNLOCK) || (n && *n == int(GUIDE_STEP::NEW_UNLOCK));
     if (!unlockStep) return;
-    MessageCenter::_Instance().SendMsg("UI_tutorial_show", KeyAndValue(std::string("show"), mClose));
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_show, KeyAndValue(std::string("show"), mClose));
 }

@@ -17,6 +17,7 @@
 #include "player/PlayerDataModel.h"
 #include "config/WeaponModel.h"
 #include "main/rewards/RewardHelper.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(WeaponItemUI)
 
@@ -131,12 +132,12 @@ void WeaponItemUI::onTouchBuy() {
         return;
     }
     KeyAndValue kv(std::string("store"), *mCell);
-    MessageCenter::_Instance().SendMsg("UI_Store_BuyWeapon", kv);
+    MessageCenter::_Instance().SendMsg(msg::UI_Store_BuyWeapon, kv);
     SetWeapon(mCell);
 }
 
 void WeaponItemUI::onTouchFreeGun() {
     if (!mCell) return;
     KeyAndValue kv(std::string("store"), *mCell);
-    MessageCenter::_Instance().SendMsg("UI_Store_FreeAdWeapon", kv);
+    MessageCenter::_Instance().SendMsg(msg::UI_Store_FreeAdWeapon, kv);
 }

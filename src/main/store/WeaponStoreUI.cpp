@@ -19,6 +19,7 @@
 #include "frame/pages/UIManager.h"
 #include "main/store/UScrollRect_weapon.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/BoardMessages.h"
 
 ZORV_REGISTER_COMPONENT(WeaponStoreUI)
 
@@ -46,7 +47,7 @@ void WeaponStoreUI::Init() {
         b->addListener([] { UIManager::_Instance().CloseUI(kPageName); });
     else
         AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
-    AddListener("UI_Store_getFreeAdWeapon", MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
+    AddListener(msg::UI_Store_getFreeAdWeapon, MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
     generateWeapons();
     if (mScroll) mScroll->SetData(&mList);
 }

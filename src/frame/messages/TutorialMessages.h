@@ -1,0 +1,25 @@
+#pragma once
+
+// Message names of the tutorial. Payloads as the comments say.
+namespace msg {
+
+// GUIDE_STEP, the step to show.
+inline constexpr const char* UI_tutorial_trigger = "UI_tutorial_trigger";
+// engine::GameObject*, what the pointer shows.
+inline constexpr const char* UI_tutorial_show = "UI_tutorial_show";
+// No payload.
+inline constexpr const char* UI_tutorial_mask_remove = "UI_tutorial_mask_remove";
+// bool, whether touches are blocked.
+inline constexpr const char* UI_tutorial_BlockTouch = "UI_tutorial_BlockTouch";
+// glm::vec3, the world points the finger moves between.
+inline constexpr const char* UI_tutorial_finger_touchPos1 = "UI_tutorial_finger_touchPos1";
+inline constexpr const char* UI_tutorial_finger_touchPos2 = "UI_tutorial_finger_touchPos2";
+// No payload: the tutorial's page is up.
+inline constexpr const char* GUIDE_UI_Ready = "GUIDE_UI_Ready";
+// GUIDE_STEP, the step to show next.
+inline constexpr const char* GUIDE_UI_helpTriggerNext = "GUIDE_UI_helpTriggerNext";
+// No payload: the buy button's finger.
+inline constexpr const char* UI_hide_guide_buy_finger = "UI_hide_guide_buy_finger";
+inline constexpr const char* UI_check_guide_buy_finger = "UI_check_guide_buy_finger";
+
+}  // namespace msg
