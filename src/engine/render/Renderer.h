@@ -43,7 +43,7 @@ struct Vertex2D {
 
 // Draws into a portrait canvas 720 pixels wide whose height follows the
 // screen's shape (720 x 1280 on a 9:16 screen). Shapes outside a phone's range
-// are letterboxed. Coordinates here are canvas pixels with the origin top-left
+// are letterboxed (squarer shapes, landscape included, at the sides). Coordinates here are canvas pixels with the origin top-left
 // and y down, as SDL draws; the UI converts its y-up space when it submits.
 //
 // There is one way of drawing, with or without a window: our own rasteriser into a
@@ -56,8 +56,10 @@ public:
     // The reference canvas the layouts are authored for.
     static constexpr int kCanvasWidth = 720;
     static constexpr int kCanvasHeight = 1280;
-    // Screen shapes (height / width) shown without bars.
-    static constexpr float kMinAspect = 1.2f, kMaxAspect = 2.4f;
+    // Screen shapes (height / width) shown without bars. Anything squarer than the design
+    // keeps the design's 720 x 1280 and gets bands at the sides, so no control ever has
+    // to share the design's height with another; taller than 2.4 gets bands above and below.
+    static constexpr float kMinAspect = float(kCanvasHeight) / float(kCanvasWidth), kMaxAspect = 2.4f;
 
     Renderer() = default;
     ~Renderer();

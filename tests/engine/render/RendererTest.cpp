@@ -37,8 +37,9 @@ TEST_F(RendererTest, CanvasFollowsTheScreenShapeWithinPhoneRange) {
     struct Case {
         int w, h, canvasH;
     };
-    const Case cases[] = {{720, 1280, 1280}, {450, 800, 1280}, {1080, 2340, 1560}, {768, 1024, 960},
-                          {1280, 720, 864} /* landscape: letterboxed at the widest shape */, {100, 1000, 1728}};
+    const Case cases[] = {{720, 1280, 1280}, {450, 800, 1280}, {1080, 2340, 1560}, {768, 1024, 1280},
+                          {1280, 720, 1280} /* landscape: the design's shape between side bands */, {100, 1000, 1728},
+                          {600, 1000, 1280}, {1080, 2400, 1600}};
     for (const Case& c : cases) {
         r.setScreenSize(c.w, c.h);
         EXPECT_EQ(r.canvasWidth(), 720);
