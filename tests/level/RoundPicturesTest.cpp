@@ -88,8 +88,10 @@ TEST_F(RoundPicturesTest, EveryLayoutOfTheEarlyLevelsShowsItsTargetsClearly) {
     const char* layouts[] = {"r_table", "r_floor", "r_wire", "r_cross", "r_roof",
                              "r_lifter", "r_table_wire", "r_floor_roof", "r_cross_lifter", "r_hall"};
     const int ids[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 10};
-    camera->transform().setLocalPosition({0, 5.0f, -14.5f});
-    camera->transform().setLocalEulerAngles({6, 0, 0});
+    // The level camera's pose at a round, fov 50.
+    camera->fieldOfView = 50;
+    camera->transform().setLocalPosition({0, 4.9f, -14.5f});
+    camera->transform().setLocalEulerAngles({2, 0, 0});
     pop.mCamera = camera;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(layouts[i]);
@@ -99,6 +101,20 @@ TEST_F(RoundPicturesTest, EveryLayoutOfTheEarlyLevelsShowsItsTargetsClearly) {
         ASSERT_TRUE(ResourceManager::_Instance().LoadGameObjet(std::string("Mesh/Prefab/round/") + layouts[i], holder));
         pop.refreshTargets(holder);
         wait(4.0f);
+        // Through the carriers' moves every target stays between the display's top 180 px
+        // and bottom 260 px, and inside the screen's sides.
+        for (int sample = 0; sample < 12; ++sample) {
+            for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {
+                for (float h : {0.05f, 1.0f}) {
+                    const glm::vec3 v = camera->WorldToViewportPoint(t->thing->transform().TransformPoint({0, h, 0}));
+                    EXPECT_GT(v.y, 260.0f / 1280) << t->gameObject().path() << " at " << sample;
+                    EXPECT_LT(v.y, 1 - 180.0f / 1280) << t->gameObject().path() << " at " << sample;
+                    EXPECT_GT(v.x, 0.0f) << t->gameObject().path() << " at " << sample;
+                    EXPECT_LT(v.x, 1.0f) << t->gameObject().path() << " at " << sample;
+                }
+            }
+            wait(0.5f);
+        }
         engine::Picture frame = shoot(std::string("level_round_") + layouts[i] + ".png");
         for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {
             const glm::vec3 c = t->thing->transform().TransformPoint(glm::vec3(0, 0.45f, 0));

@@ -330,4 +330,35 @@ TEST_F(ShootLevel, HoldingFireOnATargetShowsHolesSparksNumbersAndBreaksIt) {
     EXPECT_FALSE(find("nl_Aim_gun")->GetComponent<NewAimUI>()->shootEnabled());
 }
 
+TEST_F(ShootLevel, PauseRestartReplaysRoundOneInPlaceAndContinueRestartsTheClock) {
+    enter(5);
+    waitForRound(1);
+    model().setTime(40);
+    model().setBulletClip(2);
+    ASSERT_TRUE(h.tap("Pause")) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("PausePage/Panel/Group2/btnRestart")) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    EXPECT_FALSE(model().isPause);
+    EXPECT_EQ(model().roundIdx, 1);
+    EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::SHOOTING);
+    EXPECT_EQ(model().bulletClip, model().bulletMax) << "a fresh clip";
+    EXPECT_GE(model().time, 74) << "a fresh clock";
+    EXPECT_EQ(find("LevelCamera")->GetComponent<CameraEmotion>()->roundIdx, 1) << "round 1 again, no walk";
+    // Pause and continue: the clock stands, then runs on.
+    ASSERT_TRUE(h.tap("Pause")) << h.error();
+    ASSERT_TRUE(h.wait(1.5f));
+    const int paused = model().time;
+    ASSERT_TRUE(h.tap("PausePage/Panel/Group1/btnContinue")) << h.error();
+    ASSERT_TRUE(h.wait(2.1f));
+    EXPECT_FALSE(model().isPause);
+    EXPECT_LE(model().time, paused - 2);
+    // Pausing twice does nothing more than pausing once.
+    auto* d = driver();
+    d->onTouchPause();
+    d->onTouchPause();
+    EXPECT_TRUE(model().isPause);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("PausePage"));
+}
+
 }  // namespace

@@ -432,10 +432,10 @@ struct CarrierSpec {
     std::string name;
     int kind;
     int group = 1;
-    int capacity = 5;
+    int capacity = 4;
     int emotionIdx = 1;
     int t1 = 1400, t2 = 2200;
-    float span = 3.6f;     // p1 -> p2 distance: cells 0.9 apart
+    float span = 2.7f;     // p1 -> p2 distance: cells 0.9 apart
 };
 
 J carrierComponent(const CarrierSpec& c) {
@@ -477,7 +477,7 @@ J rTable() {
     const float ys[] = {1.0f, 3.0f, 5.0f}, zs[] = {0.0f, 1.3f, 2.6f};
     for (int i = 0; i < 3; ++i) {
         CarrierSpec c{"table" + std::to_string(i + 1), 1};
-        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(5.2f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
+        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
     return layoutRoot("r_table", ch);
 }
@@ -509,14 +509,14 @@ J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
         g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), cableY + 0.14f, -0.16f),
                          vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
         // Ropes from the trolley's ends down to the shelf's ends.
-        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 2.05f, dy = cableY - shelfY - 0.1f;
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 1.75f, dy = cableY - shelfY - 0.1f;
         const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
         const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
         g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
                          vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
     }
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(4.4f, 0.14f, 0.8f), kTop));
-    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(4.4f, 0.08f, 0.04f), kFrameDark));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(3.8f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(3.8f, 0.08f, 0.04f), kFrameDark));
     return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
@@ -536,7 +536,7 @@ J rWire() {
 J crossCarrier(const std::string& name, float beamY, int capacity) {
     CarrierSpec c{name, 6};
     c.capacity = capacity;
-    c.emotionIdx = 3;
+    c.emotionIdx = 1;
     c.span = 0.9f * float(capacity - 1);
     J g = J::array();
     g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
@@ -548,9 +548,9 @@ J crossCarrier(const std::string& name, float beamY, int capacity) {
 
 J rCross() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 5));
-    ch.push_back(crossCarrier("cross2", 4.0f, 5));
-    ch.push_back(crossCarrier("cross3", 7.0f, 5));
+    ch.push_back(crossCarrier("cross1", 1.0f, 4));
+    ch.push_back(crossCarrier("cross2", 3.6f, 4));
+    ch.push_back(crossCarrier("cross3", 6.2f, 4));
     return layoutRoot("r_cross", ch);
 }
 
@@ -559,11 +559,11 @@ J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
     c.emotionIdx = emotionIdx;
     const float shelfY = beamY - 1.25f;
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(5.0f, 0.3f, 0.5f), kFrame));
+    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(4.2f, 0.3f, 0.5f), kFrame));
     for (int i = 0; i < 2; ++i)
-        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.1f, (beamY + shelfY) / 2, 0.1f),
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 1.75f, (beamY + shelfY) / 2, 0.1f),
                          vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(4.6f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(3.9f, 0.14f, 0.8f), kTop));
     return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
@@ -597,9 +597,9 @@ J rLifter() {
     J ch = J::array();
     const float xs[] = {-2.25f, 0.0f, 2.25f};
     for (int i = 0; i < 3; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 9.0f, 0.26f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 8.0f, 0.26f), kFrameDark));
     int n = 0;
-    for (float y : {0.8f, 3.8f, 6.8f})
+    for (float y : {1.0f, 4.4f})
         for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y));
     return layoutRoot("r_lifter", ch);
 }
@@ -612,12 +612,12 @@ J setGroup(J carrier, int group) {
     return carrier;
 }
 
-J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 5) {
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 4) {
     CarrierSpec c{name, 1};
     c.group = group;
     c.capacity = capacity;
     c.span = 0.9f * float(capacity - 1);
-    return carrierNode(c, vec(0, y, z), tableGeometry(float(capacity) + 1.2f, 1.5f, y, kFrame), mountNode(c, 0));
+    return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.5f, y, kFrame), mountNode(c, 0));
 }
 
 J rTableWire() {
@@ -650,13 +650,13 @@ J rFloorRoof() {
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 5));
-    ch.push_back(crossCarrier("cross2", 4.0f, 5));
+    ch.push_back(crossCarrier("cross1", 1.0f, 4));
+    ch.push_back(crossCarrier("cross2", 3.6f, 4));
     const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.2f), 2));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 6.9f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 5.9f), 2));
     }
     return layoutRoot("r_cross_lifter", ch);
 }
@@ -664,14 +664,14 @@ J rCrossLifter() {
 J rHall() {
     J ch = J::array();
     ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 2.9f, 1.3f, 1));
-    ch.push_back(mesh("cable", "box", vec(0, 5.6f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
-    ch.push_back(setGroup(wireCarrier("wire1", 5.6f, 1), 2));
+    ch.push_back(tableCarrier("table2", 2.8f, 1.3f, 1));
+    ch.push_back(mesh("cable", "box", vec(0, 5.3f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    ch.push_back(setGroup(wireCarrier("wire1", 5.3f, 1), 2));
     const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.9f, 0.6f), vec(0.26f, 2.6f, 0.26f), kFrameDark));
-        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 7.1f), 3));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.0f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 6.0f), 3));
     }
     return layoutRoot("r_hall", ch);
 }
