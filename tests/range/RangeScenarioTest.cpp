@@ -88,6 +88,16 @@ void aimAt(float ringsOut) {
     aim->gameObject().transform().setLocalPosition(local.x, local.y, 0);
 }
 
+// Taps the middle of an object (names like "Pause" exist on several pages).
+bool tapObject(testsupport::GameHarness& h, GameObject* o) {
+    if (!o || !o->activeInHierarchy() || !o->rectTransform()) return false;
+    engine::UI::layout();
+    glm::vec3 c[4];
+    o->rectTransform()->GetWorldCorners(c);
+    const glm::vec2 m = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
+    return h.tap(std::to_string(m.x) + "," + std::to_string(engine::UI::screenSize().y - m.y));
+}
+
 int holes() {
     GameObject* h = pageChild("BulletHoles");
     return h ? h->childCount() : -1;
@@ -336,6 +346,9 @@ TEST(RangeScenario, TheShootingLevelsPauseAnswersLeaveTheHiddenRangeAlone) {
     EXPECT_EQ(afterExit, atExit) << "leaving from the pause page grants nothing";
     ASSERT_FALSE(UIManager::_Instance().isOpen("ShootRangePage"));
     ASSERT_EQ(model().gameState, SHOOT_STATE::INIT);
+    ASSERT_NE(GameObject::FindGlobal("AdPlaceholderInterstitial"), nullptr) << "a strong player leaving sees an interstitial";
+    ASSERT_TRUE(h.tap("AdPlaceholderInterstitial/Close")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
     const BigInteger dollar = model().dollar;
     const int score = model().score;
     const int clip = model().bulletClip;
@@ -355,6 +368,31 @@ TEST(RangeScenario, TheShootingLevelsPauseAnswersLeaveTheHiddenRangeAlone) {
     EXPECT_FALSE(header->timerRunning());
     EXPECT_FALSE(rangePage()->mTargetPanel->moving());
     EXPECT_EQ(header->maskRequests(), masks);
+
+    // The same inside the real shooting level: pause, restart, pause, exit.
+    PlayerDataModel::_Instance().setChallengeLevel(5);  // past the first lessons, which cannot pause
+    ASSERT_TRUE(h.tap("BtnShootLevel")) << h.error();
+    ASSERT_TRUE(h.wait(4.0f));
+    GameObject* levelUi = GameObject::FindGlobal("NewShootLevelUI");
+    ASSERT_NE(levelUi, nullptr);
+    GameObject* levelPause = levelUi->Find("TopBar/Pause");
+    ASSERT_TRUE(tapObject(h, levelPause)) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    h.screenshot("range_14_level_pause");
+    ASSERT_TRUE(h.tap("btnRestart")) << h.error();
+    ASSERT_TRUE(h.wait(3.0f));
+    ASSERT_TRUE(tapObject(h, levelPause)) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("btnExit")) << h.error();
+    ASSERT_TRUE(h.wait(1.5f));
+    EXPECT_EQ(model().gameState, SHOOT_STATE::INIT);
+    EXPECT_EQ(model().dollar, dollar);
+    EXPECT_EQ(model().score, score);
+    EXPECT_EQ(model().bulletClip, clip);
+    EXPECT_FALSE(header->timerRunning());
+    EXPECT_FALSE(rangePage()->mTargetPanel->moving());
+    EXPECT_EQ(header->maskRequests(), masks);
+    EXPECT_EQ(holes(), 1) << "the range's hole stays as the round was left";
 }
 
 TEST(RangeScenario, RestartFromThePauseBeginsAFreshRoundWithOneClock) {
