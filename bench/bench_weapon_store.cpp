@@ -12,6 +12,8 @@
 
 #include "BenchGame.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "frame/core/ResourceManager.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "frame/pages/UIManager.h"
@@ -148,6 +150,56 @@ void BM_StoreFlingUpdateOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreFlingUpdateOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Opening the store for the first time (argument 0) or again (1), a few seconds after the main screen loaded: the
+// slowest of the frames from the tap until it has popped in (median and p90 over fresh
+// games). A prepared store costs a plain frame here.
+void BM_StoreFirstOpenWorstFrame(benchmark::State& state) {
+    std::vector<double> worst;
+    for (auto _ : state) {
+        double slowest = 0;
+        // Each game as a fresh process would start it: no page or picture read yet.
+        engine::Prefab::ClearCache();
+        ResourceManager::_Instance().clearCache();
+        {
+            BenchGame g("store-open");
+            if (!g.started) {
+                state.SkipWithError("the game did not start");
+                return;
+            }
+            g.app->setHeadlessDrawInterval(1);
+            g.frames(240);  // four seconds of the main screen
+            if (state.range(0) == 1) {  // opened and closed once before
+                UIManager::_Instance().OpenUI(WeaponStoreUI::kPageName);
+                g.frames(60);
+                UIManager::_Instance().CloseUI(WeaponStoreUI::kPageName);
+                g.frames(240);
+            }
+            for (int i = 0; i < 20; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                if (i == 0) UIManager::_Instance().OpenUI(WeaponStoreUI::kPageName);
+                g.app->frame();
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                slowest = std::max(slowest, ms);
+            }
+        }
+        worst.push_back(slowest);
+        state.SetIterationTime(slowest / 1000.0);
+    }
+    std::sort(worst.begin(), worst.end());
+    state.counters["median_ms"] = worst[worst.size() / 2];
+    state.counters["p90_ms"] = worst[std::min(worst.size() - 1, worst.size() * 9 / 10)];
+}
+BENCHMARK(BM_StoreFirstOpenWorstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// A plain frame of the main screen, for comparison in the same run.
+void BM_MainScreenPlainFrame(benchmark::State& state) {
+    BenchGame g("main-plain");
+    g.app->setHeadlessDrawInterval(1);
+    g.frames(240);
+    for (auto _ : state) g.app->frame();
+}
+BENCHMARK(BM_MainScreenPlainFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

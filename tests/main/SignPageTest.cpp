@@ -18,6 +18,7 @@
 #include "services/DesktopAdsProvider.h"
 #include "support/GameHarness.h"
 #include "support/PageTap.h"
+#include "support/ScreenBoxes.h"
 
 namespace {
 
@@ -114,6 +115,18 @@ TEST_F(SignPageTest, TheSeventhDayDoubledPaysSixHundredOffersThreeHundredAgainAn
     ASSERT_TRUE(tapOn(*h, page, "btnDouble"));
     EXPECT_EQ(pd.GetGem(), gems + 600);
     EXPECT_EQ(cellMarks(*page), "RRRRRRR");
+    {
+        // The big cell's received mark stands clear of its day, bonus and gem texts.
+        engine::GameObject& big = page->cells().back()->gameObject();
+        const testsupport::ScreenBox got = testsupport::inkBox(page->cells().back()->mLabelGot);
+        for (const char* name : {"DayTitle", "Bonus", "GemNum"}) {
+            engine::GameObject* o = big.Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            EXPECT_FALSE(got.overlaps(testsupport::inkBox(o))) << name << " " << testsupport::inkBox(o) << " received " << got;
+        }
+        EXPECT_TRUE(got.inside(testsupport::screenBox(&big)));
+        h->screenshot("sign_day7_received");
+    }
     EXPECT_EQ(page->pendingAgainAward(), 300);
     MessageCenter::_Instance().SendMsg("UI_getItemPageClosed");
     EXPECT_EQ(page->pendingAgainAward(), 0) << "offered once";

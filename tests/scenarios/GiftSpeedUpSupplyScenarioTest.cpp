@@ -118,22 +118,16 @@ TEST_F(GiftSpeedUpSupplyScenario, DailyGiftUntilNoneIsLeftThenBackAtMidnight) {
     ASSERT_TRUE(tapOn(h, page->findChild("btnGet")));
     ASSERT_TRUE(h.wait(0.3f));
     EXPECT_EQ(player.GetGem(), gems + 100) << "a spent gift pays nothing";
-    ASSERT_TRUE(h.wait(3.0f));
-    const std::string shownLeft = textOf(page->mLabelBtnGet);
-    ASSERT_EQ(shownLeft.substr(0, 6), "00:00:");
-    const int secondsLeft = std::stoi(shownLeft.substr(6));
-    EXPECT_GE(secondsLeft, 5);
-    EXPECT_LE(secondsLeft, 7) << "one second off per second waited";
+    // The countdown follows the clock, one second off per second that passes.
+    ASSERT_TRUE(h.run("clock +3\nwait 1.1"));
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:07");
     h.screenshot("gift_none_left");
 
-    // Midnight: the day's gifts come back once the countdown ends, one second after 0.
-    ASSERT_TRUE(h.run("clock +10"));
-    for (int i = 0; i < 70 && textOf(page->mLabelBtnGet) == shownLeft; ++i) h.frames(1);  // on the tick
-    ASSERT_EQ(textOf(page->mLabelBtnGet), "00:00:0" + std::to_string(secondsLeft - 1));
-    ASSERT_TRUE(h.wait(float(secondsLeft) - 0.5f));
-    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:00");
+    // Midnight: the day's gifts come back on the tick that reaches it.
+    ASSERT_TRUE(h.run("clock +6\nwait 1.1"));
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "00:00:01");
     EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 0) << "not before the countdown ends";
-    ASSERT_TRUE(h.wait(1.0f));
+    ASSERT_TRUE(h.run("clock +1\nwait 1.1"));
     EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 5);
     EXPECT_TRUE(shown(page->mPanelReward));
     EXPECT_FALSE(shown(page->mPanelCountdown));
@@ -145,6 +139,31 @@ TEST_F(GiftSpeedUpSupplyScenario, DailyGiftUntilNoneIsLeftThenBackAtMidnight) {
     ASSERT_TRUE(tapOn(h, page->findChild("btnClose")));
     ASSERT_TRUE(h.wait(0.4f));
     EXPECT_FALSE(UIManager::_Instance().isOpen("Gift"));
+}
+
+// Away from the game with the spent gift page open: the countdown shown on return is
+// the time to midnight by the clock, not the game time that passed.
+TEST_F(GiftSpeedUpSupplyScenario, TheGiftCountdownFollowsTheClockAcrossTimeAway) {
+    clock->set(kLateEvening + 10 - 4 * 3600);  // 20:00 UTC
+    testsupport::GameHarness h;
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel& player = PlayerDataModel::_Instance();
+    while (player.getDailyGiftAdsLeftCount() > 0) player.updateDailyGiftAdsLeft();
+    ASSERT_TRUE(h.tap("GiftPackage")) << h.error();
+    ASSERT_TRUE(h.wait(0.6f));
+    auto* page = dynamic_cast<GiftPage*>(UIManager::_Instance().cachedPage("Gift"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "04:00:00");
+    ASSERT_TRUE(h.run("background\nclock +3600\nforeground\nwait 0.3"));
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "03:00:00") << "refreshed on return";
+    h.screenshot("gift_after_an_hour_away");
+    ASSERT_TRUE(h.run("clock +60\nwait 1.1"));
+    EXPECT_EQ(textOf(page->mLabelBtnGet), "02:59:00");
+    // Back after midnight: the gifts are there at once.
+    ASSERT_TRUE(h.run("background\nclock +" + std::to_string(3 * 3600) + "\nforeground\nwait 1.1"));
+    EXPECT_EQ(player.getDailyGiftAdsLeftCount(), 5);
+    EXPECT_TRUE(shown(page->mPanelReward));
+    EXPECT_FALSE(page->countingDown());
 }
 
 TEST_F(GiftSpeedUpSupplyScenario, ClosingTheSpentGiftStopsItsCountdown) {

@@ -23,13 +23,23 @@ namespace {
 
 engine::GameObject* child(UIBase* page, const char* name) { return page ? page->findChild(name) : nullptr; }
 
+// The words a player can read on a switch.
+std::string visibleWords(engine::GameObject* o) {
+    std::string words;
+    if (!o || !o->activeInHierarchy()) return words;
+    if (auto* t = o->GetComponent<engine::Text>(); t && t->color().a > 0.5f) words += t->text();
+    for (const auto& c : o->children()) words += visibleWords(&*c);
+    return words;
+}
 bool showsOn(UIBase* page, const char* sw) {
     engine::GameObject* s = child(page, sw);
-    return s && s->Find("OnBg")->activeSelf() && s->Find("OnSlider")->activeSelf() && !s->Find("OffSlider")->activeSelf();
+    return s && s->Find("OnBg")->activeSelf() && s->Find("OnSlider")->activeSelf() && !s->Find("OffSlider")->activeSelf() &&
+           visibleWords(s) == "ON";
 }
 bool showsOff(UIBase* page, const char* sw) {
     engine::GameObject* s = child(page, sw);
-    return s && !s->Find("OnBg")->activeSelf() && !s->Find("OnSlider")->activeSelf() && s->Find("OffSlider")->activeSelf();
+    return s && !s->Find("OnBg")->activeSelf() && !s->Find("OnSlider")->activeSelf() && s->Find("OffSlider")->activeSelf() &&
+           visibleWords(s) == "OFF";
 }
 
 TEST(SettingsScenario, SoundOffIsStoredAndSurvivesARestartWhileTouchAndShakeDoNot) {

@@ -34,6 +34,8 @@ public:
     engine::GameObject* bg = nullptr;
 
 private:
+    void moveClearOfFigures(const engine::GameObject* layer);
+    float outAt_ = 0;  // when the toast starts to leave
     static ToastMessage* makeUnder(engine::GameObject* parent);
     void fitToText();
 };

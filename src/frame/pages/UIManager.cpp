@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Scheduler.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/CanvasGroup.h"
+#include "frame/core/ObjRef.h"
 #include "frame/pages/MaskManager.h"
 #include "frame/core/ResourceManager.h"
 #include "frame/core/UGUITools.h"
@@ -61,6 +64,44 @@ UIBase* UIManager::OpenUI(const std::string& name, int /*maskId*/) {
     UILayer::_Instance().SetLayer(page);
     if (page->mUIType == UIType::Pop) MaskManager::_Instance().SetMaskV2(name, page);
     page->Show();
+    return page;
+}
+
+UIBase* UIManager::PrepareUI(const std::string& name) {
+    prune();
+    if (UIBase* page = cachedPage(name)) return page;
+    UIBase* page = LoadUI(name);
+    if (!page) return nullptr;
+    mUICache[name].set(page);
+    UILayer::_Instance().SetLayer(page);
+    // Live for two frames, drawn all but invisibly and never hit: its rows are made and
+    // laid out, its pictures read and its texts measured, then it waits hidden.
+    engine::GameObject& obj = page->gameObject();
+    auto* group = obj.GetComponent<engine::CanvasGroup>();
+    const bool ownGroup = group == nullptr;
+    if (ownGroup) group = obj.AddComponent<engine::CanvasGroup>();
+    const float alpha = group->alpha();
+    const bool blocks = group->blocksRaycasts();
+    group->setAlpha(0.002f);
+    group->setBlocksRaycasts(false);
+    page->Show();
+    ObjRef<UIBase> ref(page);
+    engine::Scheduler::main().delay(
+        0.03f,
+        [this, ref, name, ownGroup, alpha, blocks] {
+            UIBase* p = ref.get();
+            if (!p) return;
+            if (auto* g = p->gameObject().GetComponent<engine::CanvasGroup>()) {
+                if (ownGroup) {
+                    engine::GameObject::Destroy(g);
+                } else {
+                    g->setAlpha(alpha);
+                    g->setBlocksRaycasts(blocks);
+                }
+            }
+            if (!isOpen(name)) p->Hide();
+        },
+        engine::TaskOwner(&page->gameObject()));
     return page;
 }
 

@@ -16,6 +16,9 @@ class UIManager : public Singleton<UIManager> {
 public:
     // Null when the page cannot be loaded. maskId has no effect.
     UIBase* OpenUI(const std::string& name, int maskId = 0);
+    // Builds and caches a page ahead of its first opening (rows, layout, pictures), so
+    // that opening it later costs no more than a plain frame. It is not open meanwhile.
+    UIBase* PrepareUI(const std::string& name);
     // Under parent instead of a layer root, without a mask.
     UIBase* OpenUIWithoutMask(const std::string& name, engine::GameObject* parent);
     // A new instance of UI/<name>; null (logged) when missing or without a page class.

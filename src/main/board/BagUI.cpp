@@ -14,6 +14,7 @@
 #include "engine/scene3d/ParticleSystem.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "frame/text/GameText.h"
 #include "frame/messages/KeyAndValue.h"
@@ -45,6 +46,28 @@ glm::vec3 worldCenter(GameObject* o) {
         return (c[0] + c[2]) * 0.5f;
     }
     return o->transform().position();
+}
+
+// Where the buy hint's fingertip goes: just after the price as it is drawn, in the button's
+// upper half, so that neither the price nor the level (nor the bar below) is ever covered.
+// The finger hangs down and right from its tip, about a fifth of its width left of it.
+glm::vec3 besideBuyPrice(GameObject* button, GameObject* finger) {
+    glm::vec3 b[4];
+    button->rectTransform()->GetWorldCorners(b);
+    float tipX = b[2].x;
+    GameObject* priceObj = button->Find("BuyPrice");
+    auto* price = priceObj ? priceObj->GetComponent<engine::Text>() : nullptr;
+    if (price && priceObj->rectTransform()) {
+        glm::vec3 p[4];
+        priceObj->rectTransform()->GetWorldCorners(p);
+        const float local = priceObj->rectTransform()->rect().width;
+        const float scale = local > 0 ? (p[2].x - p[0].x) / local : 1.0f;
+        tipX = p[0].x + std::min(price->preferredWidth(), local) * scale;
+    }
+    float reach = 24.0f;
+    if (auto* rt = finger->rectTransform()) reach = rt->rect().width * rt->pivot().x * 1.2f + 6.0f;
+    const float top = b[1].y, bottom = b[0].y;
+    return {tipX + reach, top - (top - bottom) * 0.18f, b[0].z};
 }
 }  // namespace
 
@@ -590,7 +613,7 @@ void BagUI::chooseGuideHint() {
         mImageFinger->SetActive(true);
         mImageFinger->SetAsLastSibling();
         t.setLocalScale({1, 1, 1});
-        t.setPosition(worldCenter(mBtnBuy));
+        t.setPosition(besideBuyPrice(mBtnBuy, mImageFinger));
         if (img) img->setAlpha(1);
         mSequenceGuideBuy = engine::Sequence::Create();
         mSequenceGuideBuy.Append(engine::DOScale(t, 1.2f, 0.5f).SetEase(Ease::InSine))

@@ -77,6 +77,20 @@ void GridUI::OnDestroy() {
 
 int GridUI::getWeaponId() const { return isHaveWeapon && weaponModel ? weaponModel->id : 0; }
 
+float GridUI::incomeRiseTop() const {
+    float top = INCOME_TOP_Y;
+    if (!isDoubleSeat() || !incomeText || !incomeText->gameObject().rectTransform()) return top;
+    // The double seat's ribbon sits where the figure would stop: it rises clear above it.
+    const float half = incomeText->gameObject().rectTransform()->rect().height * 0.5f;
+    for (const char* name : {"img_doubleEn", "img_doubleCn"}) {
+        GameObject* ribbon = gameObject().Find(name);
+        if (!ribbon || !ribbon->activeSelf() || !ribbon->rectTransform()) continue;
+        const auto r = ribbon->rectTransform()->rectInParent();
+        top = std::max(top, r.y + r.height + half + 2.0f);
+    }
+    return top;
+}
+
 void GridUI::resetIncomePopup() {
     if (!incomeText) return;
     engine::DOKill(&incomeText->gameObject().transform());
@@ -199,12 +213,18 @@ void GridUI::earnOnce() {
         GameObject& pop = incomeText->gameObject();
         pop.SetActive(true);
         engine::Text* text = incomeText;
-        engine::DOLocalMoveY(pop.transform(), 94.0f, duration).SetEase(Ease::OutSine).OnComplete([text] {
+        const float top = incomeRiseTop();
+        engine::DOLocalMoveY(pop.transform(), top, duration).SetEase(Ease::OutSine).OnComplete([text] {
             glm::vec3 p = text->gameObject().transform().localPosition();
             text->gameObject().transform().setLocalPosition({p.x, INCOME_Y, p.z});
             text->gameObject().SetActive(false);
         });
-        engine::DOFade(*incomeText, 0.0f, duration).SetEase(Ease::InSine).OnComplete([text] { text->setAlpha(1.0f); });
+        // Over the double seat's ribbon the figure crosses at full strength and fades above it.
+        const float hold = top > INCOME_TOP_Y ? duration * 0.7f : 0.0f;
+        engine::DOFade(*incomeText, 0.0f, duration - hold)
+            .SetDelay(hold)
+            .SetEase(Ease::InSine)
+            .OnComplete([text] { text->setAlpha(1.0f); });
     }
     engine::BigInteger amount = ZorvUtils::bigMutiply(weaponModel->income, 3.0f);
     if (isDoubleSeat()) amount = amount * engine::BigInteger(2);

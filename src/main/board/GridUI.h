@@ -21,6 +21,7 @@ class GridUI : public engine::Component {
 public:
     static constexpr float EARN_INTERVAL = 3.0f;
     static constexpr float INCOME_Y = 36.1f;
+    static constexpr float INCOME_TOP_Y = 94.0f;
     static constexpr int kDoubleSeatId = 12;
     static constexpr float kBoardPictureScale = 1.3f;
 
@@ -65,6 +66,8 @@ private:
     void earnOnce();
     void earnRound();
     void resetIncomePopup();
+    // Local height the income pop-up rises to.
+    float incomeRiseTop() const;
     void resetHolderTransform();
     void fireShot();
     void flyCasing();

@@ -1,5 +1,8 @@
 #include "main/board/MainUI.h"
 
+#include "main/store/WeaponStoreUI.h"
+#include "frame/pages/UIManager.h"
+
 #include "config/NewShootDefines.h"
 #include "config/TableManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -57,6 +60,10 @@ void MainUI::Start() {
     SendMsg(msg::UI_dailyNumberChange);
     checkOfflineIncome(true);
     mIsInit = true;
+    // The store is the heaviest page to build; built a moment after the main screen is up,
+    // its first opening is as quick as any other frame.
+    engine::Scheduler::main().delay(
+        kPrepareStoreAfterS, [] { UIManager::_Instance().PrepareUI(WeaponStoreUI::kPageName); }, this);
     step("initialised");
     // Graphics quality: the software renderer has one level.
     step("gameEnter");

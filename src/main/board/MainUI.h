@@ -86,6 +86,8 @@ public:
     engine::GameObject* mSupplyBoxLight2 = nullptr;
     engine::GameObject* mSupplyBoxLight3 = nullptr;
     engine::GameObject* mSupplyWarn = nullptr;
+    engine::GameObject* mSupplyPlane = nullptr;  // "SupplyPlane", found when first flown
+    engine::Sequence mSequenceSupplyPlane;
     engine::GameObject* mSupplyBoxTip = nullptr;
     engine::Text* mLabelSupplyBoxText = nullptr;
     engine::GameObject* mPanelTop = nullptr;
@@ -104,6 +106,11 @@ public:
     const std::vector<std::string>& stepsRun() const { return steps_; }
 
 private:
+    static constexpr float kPrepareStoreAfterS = 1.0f;
+    static constexpr float kHalfWidth = 360.0f;   // half the reference width
+    static constexpr float kPlaneSpeed = 420.0f;  // units per second across the top
+    engine::GameObject* supplyPlane();
+    void flySupplyPlane(float dropInS);
     void step(const char* name) { steps_.emplace_back(name); }
     void gameDeactive();
     void gameActive();

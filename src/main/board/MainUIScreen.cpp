@@ -360,6 +360,8 @@ void MainUI::startAskSupplyBox(bool quick) {
         if (auto* rt = mSupplyWarn->rectTransform()) engine::DOKill(rt);
         mSupplyWarn->SetActive(false);
     }
+    mSequenceSupplyPlane.Kill();
+    if (GameObject* plane = supplyPlane()) plane->SetActive(false);
     const float wait = float(quick ? GameConfigMnger::supplyBoxQuickShowInterval : GameConfigMnger::supplyBoxShowInterval);
     supplyTask_ = engine::Scheduler::main().delay(wait, [this] {
         supplyTask_ = {};
@@ -374,12 +376,40 @@ void MainUI::giveMeASupplyBox() {
         setAnchored(mSupplyWarn, {-360, anchored(mSupplyWarn).y});
         if (auto* rt = mSupplyWarn->rectTransform()) engine::DOAnchorPosX(*rt, -284, 0.5f);
     }
+    flySupplyPlane(2.5f);
     supplyTask_ = engine::Scheduler::main().delay(2.5f, [this] {
         supplyTask_ = {};
         if (mSupplyWarn) mSupplyWarn->SetActive(false);
         MediaManager::PlaySound(RES_SOUND_TYPE::SUPPLY_PLANE);
         showSupplyBoxBtn();
     }, this);
+}
+
+GameObject* MainUI::supplyPlane() {
+    if (!mSupplyPlane) mSupplyPlane = gameObject().Find("SupplyPlane");
+    return mSupplyPlane;
+}
+
+// The plane crosses the top of the screen at an even speed, left to right, and is right
+// over the box's landing place at the moment the box drops.
+void MainUI::flySupplyPlane(float dropInS) {
+    GameObject* plane = supplyPlane();
+    auto* rt = plane ? plane->rectTransform() : nullptr;
+    if (!rt) return;
+    const float from = -(kHalfWidth + rt->sizeDelta().x * 0.5f), to = -from;
+    const float over = mSupplyBoxBtn ? anchored(mSupplyBoxBtn).x : 0.0f;
+    const float enterAt = std::max(0.0f, dropInS - (over - from) / kPlaneSpeed);
+    mSequenceSupplyPlane.Kill();
+    plane->SetActive(false);
+    mSequenceSupplyPlane = engine::Sequence::Create();
+    mSequenceSupplyPlane.AppendInterval(enterAt)
+        .AppendCallback([plane, rt, from] {
+            plane->SetActive(true);
+            rt->setAnchoredPosition({from, rt->anchoredPosition().y});
+        })
+        .Append(engine::DOAnchorPosX(*rt, to, (to - from) / kPlaneSpeed).SetEase(Ease::Linear))
+        .AppendCallback([plane] { plane->SetActive(false); })
+        .SetOwner(plane->weakHandle());
 }
 
 void MainUI::showSupplyBoxBtn() {

@@ -56,6 +56,9 @@ void GiftPage::Init() {
     AddClick("Close", [this](engine::GameObject*) { close(); });
     AddClick("btnClose", [this](engine::GameObject*) { close(); });
     AddClick("btnGet", [this](engine::GameObject*) { onClickGet(); });
+    // Sent after a return from the background (among others): the countdown starts again
+    // from the clock.
+    AddListener(msg::UI_dailyNumberChange, MsgHandler(this, &GiftPage::onDailyNumberChange));
     refresh();
 }
 
@@ -63,7 +66,13 @@ void GiftPage::refreshOpenPage() { refresh(); }
 
 void GiftPage::OnDestroy() { stopCountdown(); }
 
+void GiftPage::onDailyNumberChange(const KeyAndValue*) {
+    if (refreshing_ || !gameObject().activeInHierarchy()) return;
+    refresh();
+}
+
 void GiftPage::refresh() {
+    refreshing_ = true;
     PlayerDataModel& player = PlayerDataModel::_Instance();
     award_ = dailyAward(player);
     if (mLabelAward) mLabelAward->setText(std::string("x").append(std::to_string(award_)));
@@ -80,6 +89,7 @@ void GiftPage::refresh() {
         startCountdown();
     }
     SendMsg(msg::UI_dailyNumberChange);
+    refreshing_ = false;
 }
 
 void GiftPage::setClaimEnabled(bool on) {
@@ -92,14 +102,24 @@ void GiftPage::setClaimEnabled(bool on) {
 }
 
 void GiftPage::startCountdown() {
-    const int32_t t = secondsToNextDay(ZorvUtils::GetNowTimeS());
+    const int32_t now = ZorvUtils::GetNowTimeS();
+    const int32_t t = secondsToNextDay(now);
+    // The time shown follows the clock, not the ticks: ticks stop while the game is away
+    // and game time can run slow or fast.
+    countdownEnd_ = int64_t(now) + t;
     counting_ = true;
     std::weak_ptr<void> alive = weakHandle();
     TimeCDHelper::startTick(
         1, t + 1,
-        [this, alive](int32_t leftS) {
+        [this, alive](int32_t) {
             if (alive.expired()) return;
-            if (mLabelBtnGet) mLabelBtnGet->setText(UIHelper::getTimeFormatString(leftS, true));
+            const int64_t left = countdownEnd_ - ZorvUtils::GetNowTimeS();
+            if (left <= 0) {
+                TimeCDHelper::stopTick();
+                onCountdownDone();
+                return;
+            }
+            if (mLabelBtnGet) mLabelBtnGet->setText(UIHelper::getTimeFormatString(int32_t(left), true));
         },
         [this, alive] {
             if (alive.expired()) return;

@@ -41,6 +41,7 @@ public:
     engine::Text* mLabelBtnGet = nullptr;
 
 private:
+    void onDailyNumberChange(const KeyAndValue* kv);
     void setClaimEnabled(bool on);
     void startCountdown();
     void stopCountdown();
@@ -48,5 +49,7 @@ private:
 
     bool inited_ = false;
     bool counting_ = false;
+    bool refreshing_ = false;
+    int64_t countdownEnd_ = 0;  // clock second at which the day's allowance returns
     int award_ = 0;
 };

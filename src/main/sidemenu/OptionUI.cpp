@@ -29,6 +29,7 @@ void OptionUI::Awake() {
     message_ = messageFor(self.name());
     OnBg = self.Find("OnBg");
     OffBg = self.Find("OffBg");
+    OffText = self.Find("OffText");
     OnSlider = self.Find("OnSlider");
     OffSlider = self.Find("OffSlider");
     if (OnSlider) onStart_ = OnSlider->transform().localPosition();
@@ -67,6 +68,8 @@ void OptionUI::toggle() {
 void OptionUI::showValue(bool on) {
     if (OnBg) OnBg->SetActive(on);
     if (OffBg) OffBg->SetActive(true);
+    // The off side names its state too; under the on side it would only show through.
+    if (OffText) OffText->SetActive(!on);
     if (OnSlider) {
         engine::DOKill(&OnSlider->transform());
         OnSlider->transform().setLocalPosition(onStart_);

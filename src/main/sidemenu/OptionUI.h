@@ -24,6 +24,7 @@ public:
 
     engine::GameObject* OnBg = nullptr;
     engine::GameObject* OffBg = nullptr;
+    engine::GameObject* OffText = nullptr;
     engine::GameObject* OnSlider = nullptr;
     engine::GameObject* OffSlider = nullptr;
 

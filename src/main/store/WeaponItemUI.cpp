@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Paths.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RefVisitor.h"
@@ -51,6 +52,38 @@ void WeaponItemUI::findWidgets() {
     mWeapon = gameObject().Find("Weapon");
     mWatchVideo = gameObject().Find("WatchVideo");
     mImgLock = gameObject().Find("Lock");
+    if (mBtnBuy) {
+        mBuyImage = mBtnBuy->GetComponent<engine::Image>();
+        mBuyShine = mBtnBuy->Find("Shine");
+        if (mBuyImage) {
+            mBuyColor = mBuyImage->color();
+            mBuyOutline = mBuyImage->outlineColor();
+        }
+    }
+    if (mLabelPrice) mPriceColor = mLabelPrice->color();
+}
+
+void WeaponItemUI::refreshBuyLook() {
+    if (!mCell || !mCell->weaponModel) return;
+    const WeaponModel& gun = *mCell->weaponModel;
+    auto& player = PlayerDataModel::_Instance();
+    bool enabled = false;
+    if (mCell->showType == Cell_Weapon_TYPE::GOLD) enabled = player.GetMoney() >= gun.getNowBuyPrice();
+    else if (mCell->showType == Cell_Weapon_TYPE::GEM) enabled = player.GetGem() >= gun.getNowBuyGemPrice();
+    buyEnabled_ = enabled;
+    static const engine::Color kDisabled = *engine::Color::fromHex("#6b7590");
+    static const engine::Color kDisabledOutline = *engine::Color::fromHex("#3a4157");
+    static const engine::Color kDisabledText = *engine::Color::fromHex("#b9c0d4");
+    if (mBuyImage) {
+        mBuyImage->setColor(enabled ? mBuyColor : kDisabled);
+        mBuyImage->setOutline(mBuyImage->outline(), enabled ? mBuyOutline : kDisabledOutline);
+    }
+    if (mBuyShine) mBuyShine->SetActive(enabled);
+    if (mLabelPrice) mLabelPrice->setColor(enabled ? mPriceColor : kDisabledText);
+    // An unknown level has nothing to buy; a price out of reach still answers a tap with
+    // the not-enough message.
+    if (auto* b = mBtnBuy ? mBtnBuy->GetComponent<engine::Button>() : nullptr)
+        b->setInteractable(mCell->showType != Cell_Weapon_TYPE::UNKNOW);
 }
 
 void WeaponItemUI::showGunPicture(const std::string& path) {
@@ -119,6 +152,7 @@ void WeaponItemUI::SetWeapon(Cell_weaponData* cell) {
         case Cell_Weapon_TYPE::LOCK:
             break;
     }
+    refreshBuyLook();
 }
 
 void WeaponItemUI::onTouchBuy() {

@@ -2,11 +2,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "main/store/Cell_weaponData.h"
 
 namespace engine {
 class GameObject;
 class Text;
+class Image;
 }  // namespace engine
 
 // One row of the weapon store: level, name, big gun picture, price (money, gems,
@@ -25,6 +27,10 @@ public:
     void Awake() override;
 
     void SetWeapon(Cell_weaponData* cell);
+    // Greys the buy button (the disabled colours) when the row cannot be bought now: an
+    // unknown level, or a price above the player's money or gems. The price stays legible.
+    void refreshBuyLook();
+    bool buyLooksEnabled() const { return buyEnabled_; }
     Cell_weaponData* cell() const { return mCell; }
     void onTouchBuy();
     void onTouchFreeGun();
@@ -50,5 +56,9 @@ private:
     engine::GameObject* mWeapon = nullptr;
     engine::GameObject* mWatchVideo = nullptr;
     engine::GameObject* mImgLock = nullptr;
+    engine::Image* mBuyImage = nullptr;
+    engine::GameObject* mBuyShine = nullptr;
+    engine::Color mBuyColor{}, mBuyOutline{}, mPriceColor{};
+    bool buyEnabled_ = true;
     bool found_ = false;
 };

@@ -18,6 +18,7 @@
 #include "frame/pages/UIHelper.h"
 #include "frame/pages/UIManager.h"
 #include "main/store/UScrollRect_weapon.h"
+#include "main/store/WeaponItemUI.h"
 #include "player/PlayerDataModel.h"
 #include "frame/messages/BoardMessages.h"
 
@@ -48,6 +49,9 @@ void WeaponStoreUI::Init() {
     else
         AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI(kPageName); });
     AddListener(msg::UI_Store_getFreeAdWeapon, MsgHandler(this, &WeaponStoreUI::onFreeGunTaken));
+    // Income keeps arriving while the store is open: prices come into reach.
+    AddListener(msg::DollarChange, MsgHandler(this, &WeaponStoreUI::onWalletChanged));
+    AddListener(msg::DiamondChange, MsgHandler(this, &WeaponStoreUI::onWalletChanged));
     generateWeapons();
     if (mScroll) mScroll->SetData(&mList);
 }
@@ -117,6 +121,11 @@ void WeaponStoreUI::onFreeGunTaken(const KeyAndValue*) {
     m_adsFreeIdx = 0;
     if (m_actived) setFreeAdAndScrollTo();
     if (mScroll) mScroll->forceRefreshNowList();
+}
+
+void WeaponStoreUI::onWalletChanged(const KeyAndValue*) {
+    if (!mScroll || !gameObject().activeInHierarchy()) return;
+    for (WeaponItemUI* row : mScroll->visibleRows()) row->refreshBuyLook();
 }
 
 void WeaponStoreUI::jumpToLine(int k) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void onFreeGunTaken(const KeyAndValue* kv);
+    void onWalletChanged(const KeyAndValue* kv);
     void refreshCells();
     int firstGemLevel() const;
 
