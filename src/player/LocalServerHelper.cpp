@@ -59,6 +59,33 @@ int64_t LocalServerHelper::today() {
     return s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
 }
 
+int64_t LocalServerHelper::seenNow() const {
+    m_latestSeen = std::max(m_latestSeen, nowSeconds());
+    return m_latestSeen;
+}
+
+int64_t LocalServerHelper::seenToday() const {
+    const int64_t s = seenNow();
+    return s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+}
+
+void LocalServerHelper::Update(float dt) { notePlay(dt); }
+
+void LocalServerHelper::notePlay(float dt) {
+    if (m_away) return;
+    m_sinceSeen += dt;
+    if (m_sinceSeen < kSeenEverySeconds) return;
+    m_sinceSeen = 0;
+    recordSeen();
+}
+
+void LocalServerHelper::recordSeen() {
+    auto step = store().transaction();
+    m_lastOfflineAt = seenNow();
+    store().setInt("lastOfflineAt", m_lastOfflineAt);
+    store().setInt("latestSeenAt", m_latestSeen);
+}
+
 void LocalServerHelper::initLocalServer() {
     StoredValueReader r(store());
     mLastRecoverEnergy = r.readInt("lastRecoverEnergy", 0, 0, kMaxStamp);
@@ -78,6 +105,9 @@ void LocalServerHelper::initLocalServer() {
     m_GoldSupplyTimes = r.readInt32("goldSupplyTimes", 0, 0, kMaxCount);
     m_lastFreeGunDay = r.readInt("lastfreeGunDay", 0, 0, kMaxStamp);
     m_freeGunTimes = r.readInt32("freeGunTimes", 0, 0, kMaxCount);
+    // A save from before the latest time was kept: its stamps are times that were seen.
+    m_latestSeen = std::max({m_latestSeen, r.readInt("latestSeenAt", 0, 0, kMaxStamp), m_lastOfflineAt,
+                             mLastRecoverEnergy});
 }
 
 Json LocalServerHelper::request(LOCAL_HELPER_TYPE type) {
@@ -95,14 +125,18 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
     // A rule changes several days and counters: saved as one step.
     auto step = store().transaction();
     jsonResult = Json::object();
+    // The latest time is kept with every rule, so a clock moved back and forth between
+    // starts finds it (a trip forward then back counts from the far point).
+    if (seenNow() > store().getInt("latestSeenAt", 0)) store().setInt("latestSeenAt", m_latestSeen);
     switch (type) {
         case LOCAL_HELPER_TYPE::SIGN:
             setSignToday();
             handleSign(jsonResult);
             break;
         case LOCAL_HELPER_TYPE::LOGIN: {
+            m_away = false;
             jsonResult["challengeEnergy"] = handleEnergy();
-            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - nowSeconds();
+            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - seenNow();
             jsonResult["energyRecoverLeft"] =
                 std::clamp<int64_t>(left, 0, GameConfigMnger::energyUpdateIntervalS);
             handleTodayStatus(jsonResult);
@@ -111,7 +145,7 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
         }
         case LOCAL_HELPER_TYPE::ENERGY_UPDATE: {
             jsonResult["challengeEnergy"] = handleEnergy();
-            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - nowSeconds();
+            const int64_t left = mLastRecoverEnergy + GameConfigMnger::energyUpdateIntervalS - seenNow();
             jsonResult["energyRecoverLeft"] =
                 std::clamp<int64_t>(left, 0, GameConfigMnger::energyUpdateIntervalS);
             break;
@@ -123,13 +157,14 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
             callOffline();
             break;
         case LOCAL_HELPER_TYPE::GETONLINE:
+            m_away = false;
             initLocalServer();
             handleOffline(jsonResult);
             handleTodayStatus(jsonResult);
             break;
         case LOCAL_HELPER_TYPE::RESET_SUPPLYBOX:
             m_supplyTimes = 0;
-            m_lastSupplyDay = today();
+            m_lastSupplyDay = seenToday();
             store().setInt("supplyTimes", 0);
             store().setInt("lastSupplyDay", m_lastSupplyDay);
             jsonResult["supplyTimes"] = 0;
@@ -138,20 +173,20 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
 }
 
 void LocalServerHelper::updateRecoverEnergyTime() {
-    mLastRecoverEnergy = nowSeconds();
+    mLastRecoverEnergy = seenNow();
     store().setInt("lastRecoverEnergy", mLastRecoverEnergy);
 }
 
 void LocalServerHelper::callOffline() {
-    m_lastOfflineAt = nowSeconds();
-    store().setInt("lastOfflineAt", m_lastOfflineAt);
+    recordSeen();
+    m_away = true;  // until the game is back (LOGIN or GETONLINE)
 }
 
 int LocalServerHelper::handleEnergy() {
     int e = record().m_energy;
     const int cap = GameConfigMnger::energyMax;
     if (e >= cap) return e;
-    const int64_t now = nowSeconds();
+    const int64_t now = seenNow();
     if (mLastRecoverEnergy > 0) {
         const int64_t elapsed = now - mLastRecoverEnergy;
         if (elapsed < 0) {
@@ -174,7 +209,7 @@ int LocalServerHelper::handleEnergy() {
 
 void LocalServerHelper::handleOffline(Json& jsonSetter) {
     if (m_lastOfflineAt == 0) return;
-    const int64_t elapsed = nowSeconds() - m_lastOfflineAt;
+    const int64_t elapsed = seenNow() - m_lastOfflineAt;
     BigInteger gold(0);
     bool popup = false;
     if (elapsed >= 1) {
@@ -184,11 +219,11 @@ void LocalServerHelper::handleOffline(Json& jsonSetter) {
     }
     jsonSetter["offlineGold"] = gold.toString();
     jsonSetter["needPopup"] = popup ? 1 : 0;
-    callOffline();
+    recordSeen();
 }
 
 int LocalServerHelper::signIndexToday() const {
-    const int64_t d = today();
+    const int64_t d = seenToday();
     const int last = std::clamp(m_lastSignIdx, 1, 7);
     if (d <= m_lastSigninDay) return last;  // today, or a clock set back: still the last one
     if (d == m_lastSigninDay + 1) return m_lastSignIdx >= 7 ? 1 : m_lastSignIdx + 1;
@@ -196,7 +231,7 @@ int LocalServerHelper::signIndexToday() const {
 }
 
 void LocalServerHelper::handleSign(Json& jsonSetter) {
-    const int64_t d = today();
+    const int64_t d = seenToday();
     if (d < m_lastSigninDay) {
         // The clock went back past the last sign-in: that day counts as today, so the
         // streak neither breaks nor can be signed twice.
@@ -218,7 +253,7 @@ void LocalServerHelper::handleSign(Json& jsonSetter) {
 }
 
 void LocalServerHelper::setSignToday() {
-    const int64_t d = today();
+    const int64_t d = seenToday();
     m_lastSignIdx = signIndexToday();
     m_lastSigninDay = d;
     store().setInt("lastSignDay", d);
@@ -237,7 +272,7 @@ bool LocalServerHelper::isNewDay(int64_t& lastDay, const char* key, int64_t day)
 }
 
 void LocalServerHelper::handleTodayStatus(Json& jsonSetter) {
-    const int64_t d = today();
+    const int64_t d = seenToday();
     handleSign(jsonSetter);
 
     if (isNewDay(m_lastDailyGiftDay, "lastDailyDay", d)) {
@@ -290,7 +325,7 @@ void LocalServerHelper::handleTodayStatus(Json& jsonSetter) {
 
 void LocalServerHelper::sync() {
     PlayerDataModel& rec = record();
-    const int64_t d = today();
+    const int64_t d = seenToday();
     startDayTurnedInPlay(rec, d);
     m_dailyGiftCount = rec.m_dailyGiftAdsLeftCount;
     m_supplyTimes = rec.m_supplyTimes;

@@ -23,9 +23,15 @@ enum class LOCAL_HELPER_TYPE {
 // device: energy recovery, the sign-in streak, the daily resets and offline income.
 // Answers are JSON objects shaped like a server's; the player record applies them.
 //
-// The device clock is not trusted: a clock that went backwards re-anchors the stored
-// times and days to now (nothing is paid, counted or reset for negative time), and a
-// jump forward is bounded by the energy cap and the offline cap.
+// The device clock is not trusted. The rules run on the latest time the game has ever
+// seen (kept in the store): a clock set back is tolerated silently and holds that time
+// until the real clock passes it again, so offline income, energy, the sign-in and the
+// daily resets count only time after it and no stretch of time is paid twice. A jump
+// forward is bounded by the energy cap and the offline cap.
+//
+// While the game plays, the moment is recorded every few seconds as "last seen", so a
+// crash or kill is followed by offline income for the time away only, not for the
+// session it ended.
 class LocalServerHelper : public engine::Component {
     ZORV_COMPONENT(LocalServerHelper)
   public:
@@ -42,6 +48,10 @@ class LocalServerHelper : public engine::Component {
     // The scene's helper: registers itself as `instance` and loads its state.
     void Awake() override;
     void OnDestroy() override;
+    // Records the last-seen moment every few seconds of play (not while in the background).
+    void Update(float dt) override;
+    void notePlay(float dt);
+    static constexpr float kSeenEverySeconds = 5.0f;
 
     static LocalServerHelper* instance;
 
@@ -62,6 +72,11 @@ class LocalServerHelper : public engine::Component {
     // (64-bit, so dates past 2038 stay ordered).
     static int64_t nowSeconds();
     static int64_t today();
+    // The time the rules run on: the clock, or the latest time ever seen when the clock
+    // is behind it; and its day.
+    int64_t seenNow() const;
+    int64_t seenToday() const;
+    int64_t latestSeen() const { return m_latestSeen; }
 
     // State, as loaded from the store.
     int64_t mLastRecoverEnergy = 0;
@@ -81,6 +96,11 @@ class LocalServerHelper : public engine::Component {
     int m_freeGunTimes = 0;
 
   private:
+    // Stores the last-seen moment (the start of any offline time) and the latest time seen.
+    void recordSeen();
+    mutable int64_t m_latestSeen = 0;
+    bool m_away = false;
+    float m_sinceSeen = 0;
     engine::KeyValueStore& store() const;
     PlayerDataModel& record() const;
     void sync();

@@ -132,7 +132,8 @@ void PlayerDataModel::InitDataFromStorage() {
     }
     _moneySpeed = r.readBig("moneySpeed", "1", false);
     m_maxUnlock = r.readInt32("maxUnlock", 1, 1, maxFood);
-    m_dishList = r.readIntArray("gunList", kDefaultGunList, 0, maxFood);
+    // One bad seat empties that seat, not the board.
+    m_dishList = r.readIntArrayKeepingGood("gunList", kDefaultGunList, 0, maxFood, 0);
     m_doubleSeat = r.readInt32("doubleSeat", 1, 0, maxFood);
     m_badgeScore = r.readInt32("badgeScore", 0, 0, kMaxInt);
     m_supplyTimes = r.readInt32("supplyTimes", 0, 0, kMaxInt);

@@ -45,12 +45,23 @@ int StoredValueReader::readInt32(std::string_view key, int def, int min, int max
     return static_cast<int>(readInt(key, def, min, max));
 }
 
-BigInteger StoredValueReader::readBig(std::string_view key, std::string_view def, bool allowNegative) const {
+BigInteger StoredValueReader::readBig(std::string_view key, std::string_view def, bool allowNegative,
+                                     size_t maxDigits) const {
     const BigInteger fallback = BigInteger::parse(def).value_or(BigInteger(0));
     if (!store_.has(key)) return fallback;
-    auto v = BigInteger::parse(store_.getString(key));
+    const std::string text = store_.getString(key);
+    // Checked before parsing: a huge text is never turned into a number.
+    if (text.size() > maxDigits + 1) {
+        reportBad(key, "has more than " + std::to_string(maxDigits) + " digits");
+        return fallback;
+    }
+    auto v = BigInteger::parse(text);
     if (!v) {
         reportBad(key, "is not a decimal number");
+        return fallback;
+    }
+    if (v->abs().toString().size() > maxDigits) {
+        reportBad(key, "has more than " + std::to_string(maxDigits) + " digits");
         return fallback;
     }
     if (!allowNegative && v->sign() < 0) {
@@ -109,4 +120,28 @@ bool StoredValueReader::isDateText(std::string_view t) {
     const int month = (t[5] - '0') * 10 + (t[6] - '0');
     const int day = (t[8] - '0') * 10 + (t[9] - '0');
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+std::vector<int> StoredValueReader::readIntArrayKeepingGood(std::string_view key, std::string_view def, int min,
+                                                            int max, int bad) const {
+    const std::vector<int> fallback = parseIntArray(def, min, max).value_or(std::vector<int>{});
+    if (!store_.has(key)) return fallback;
+    auto doc = holdsInteger(key) ? std::nullopt : engine::Json::parseUnordered(store_.getString(key));
+    if (!doc || !doc->is_array()) {
+        reportBad(key, "is not a JSON array");
+        return fallback;
+    }
+    std::vector<int> out;
+    out.reserve(doc->size());
+    std::string cleared;
+    for (const auto& e : *doc) {
+        const bool good = e.is_number_integer() && engine::Json::toInt(e) >= min && engine::Json::toInt(e) <= max;
+        if (!good) cleared += (cleared.empty() ? "" : ", ") + std::to_string(out.size());
+        out.push_back(good ? static_cast<int>(engine::Json::toInt(e)) : bad);
+    }
+    if (!cleared.empty())
+        engine::Log::warn("stored value \"" + std::string(key) + "\" = \"" + rawText(key) + "\": entries " + cleared +
+                          " are not integers in [" + std::to_string(min) + ", " + std::to_string(max) +
+                          "]; they are cleared and the others kept");
+    return out;
 }

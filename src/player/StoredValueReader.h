@@ -26,8 +26,16 @@ class StoredValueReader {
     int readInt32(std::string_view key, int def, int min, int max) const;
     // A flag key holding 0 or 1.
     int readFlag(std::string_view key, int def) const { return readInt32(key, def, 0, 1); }
-    // A big integer stored as decimal text (an integer value is accepted as the same number).
-    engine::BigInteger readBig(std::string_view key, std::string_view def, bool allowNegative) const;
+    // A big integer stored as decimal text (an integer value is accepted as the same number),
+    // of at most maxDigits digits: play never gets near that many, and a value beyond it would
+    // cost every sum and every money text, so it is damage like any other.
+    static constexpr size_t kMaxBigDigits = 200;
+    engine::BigInteger readBig(std::string_view key, std::string_view def, bool allowNegative,
+                               size_t maxDigits = kMaxBigDigits) const;
+    // A JSON array of integers where an element out of [min, max] becomes `bad` (a board
+    // keeps its good seats); the whole array is refused only when it is not one.
+    std::vector<int> readIntArrayKeepingGood(std::string_view key, std::string_view def, int min, int max,
+                                             int bad) const;
     // A JSON array of integers, each in [min, max].
     std::vector<int> readIntArray(std::string_view key, std::string_view def, int min, int max) const;
     // A text key whose text passes `valid`.

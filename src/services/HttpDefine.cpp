@@ -17,6 +17,14 @@ std::string HttpDefine::httpsBase(const std::string& host) {
     return scheme + h;
 }
 
+const char* HttpDefine::hostSettingName(int type) {
+    return type == GET_CONFIG ? engine::Settings::kRemoteConfigHost : kGameServerHost;
+}
+
+std::string HttpDefine::hostSetting(int type) {
+    return engine::Settings::global().getString(hostSettingName(type));
+}
+
 std::string HttpDefine::urlGet_config() {
     std::string base = httpsBase(engine::Settings::global().getString(engine::Settings::kRemoteConfigHost));
     return base.empty() ? "" : base + "/gun/";

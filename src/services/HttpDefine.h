@@ -29,6 +29,10 @@ public:
     // Empty for REQUEST_INVALID, unknown types and types whose host is not set.
     static std::string getURL(int type);
 
+    // The host setting a request type uses, as it stands (may be empty or refused).
+    static std::string hostSetting(int type);
+    static const char* hostSettingName(int type);
+
     // "https://<host>" for a setting value, empty when it is empty or not https.
     static std::string httpsBase(const std::string& host);
 };

@@ -17,7 +17,14 @@ void HttpRequest::httpGet(int type, Callback callback) {
     mType = type;
     const std::string url = HttpDefine::getURL(type);
     if (url.empty()) {
-        engine::Log::info("[HttpRequest][get]no host set for request " + std::to_string(type) + "; skipped");
+        // The setting's value may carry a password: only its name is logged.
+        const std::string host = HttpDefine::hostSetting(type);
+        if (host.find_first_not_of(' ') != std::string::npos && HttpDefine::httpsBase(host).empty())
+            engine::Log::warn(std::string("[HttpRequest][get]the host in ") + HttpDefine::hostSettingName(type) +
+                              " was refused: it is not an https address; request " + std::to_string(type) +
+                              " skipped");
+        else
+            engine::Log::info("[HttpRequest][get]no host set for request " + std::to_string(type) + "; skipped");
         return;
     }
     if (!client_)

@@ -127,7 +127,7 @@ TEST_F(LocalServerTest, EnergyRecoversOnePointPerWholeInterval) {
         {0, 1079, 2, 360},            // two points, the rest dropped
         {1, 20 * 365 * kDay, 5, -1},  // years later: only up to the cap
         {4, 0, 4, 360},
-        {2, -kDay, 2, 360},  // the clock went back a day: counts from now
+        {2, -kDay, 2, 360},  // the clock went back a day: counts from the latest time seen
         {2, -5, 2, 360},     // a few seconds back
     };
     for (const auto& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(LocalServerTest, EnergyRecoversOnePointPerWholeInterval) {
         EXPECT_EQ(record->Energy(), c.expected);
         EXPECT_EQ(store->getInt("energy", -1), c.expected);
         if (c.since < 0) {
-            EXPECT_EQ(store->getInt("lastRecoverEnergy", -1), kNoon + c.since);
+            EXPECT_EQ(store->getInt("lastRecoverEnergy", -1), kNoon);
         }
     }
 }
@@ -210,10 +210,12 @@ TEST_F(LocalServerTest, SignInStreaks) {
          {{0, 1, false, true}, {0, 1, true, true}, {0, 1, true, false}, {1, 2, false, true}}},
         {"a day without signing is a missed day",
          {{0, 1, false, true}, {1, 2, false, false}, {2, 1, false, true}}},
-        {"clock set back a day: still signed, streak goes on the next day",
-         {{0, 1, false, true}, {1, 2, false, true}, {0, 2, true, false}, {1, 3, false, true}}},
+        // A day is signed once however the clock moves: set back, the latest day seen
+        // holds until the real one passes it, and the streak goes on from there.
+        {"clock set back a day: still signed, the same day again is not a new one",
+         {{0, 1, false, true}, {1, 2, false, true}, {0, 2, true, false}, {1, 2, true, false}, {2, 3, false, true}}},
         {"clock set back years then forward again",
-         {{0, 1, false, true}, {-3000, 1, true, false}, {0, 1, false, true}}},
+         {{0, 1, false, true}, {-3000, 1, true, false}, {0, 1, true, false}, {1, 2, false, true}}},
     };
     for (const auto& story : stories) {
         SCOPED_TRACE(story.what);
@@ -297,8 +299,8 @@ TEST_F(LocalServerTest, DailyCountersResetAtTheUtcDayBoundary) {
             EXPECT_EQ(record->getFreeGunTimes(), 2);
             EXPECT_EQ(record->getNowShootTimes(), 3);
         }
-        // The day after the later start always resets.
-        clock->advance(kDay);
+        // The day after the latest one seen always resets.
+        clock->set(use + std::max<int64_t>(c.at, 0) + kDay);
         record->applyReturnToGame();
         EXPECT_EQ(record->getDailyGiftAdsLeftCount(), 5);
         EXPECT_EQ(record->getSupplyTimes(), 0);

@@ -11,6 +11,7 @@
 
 using engine::BigInteger;
 using playertest::PlayerTest;
+using Json = engine::Json::Ordered;
 
 namespace {
 
@@ -153,9 +154,6 @@ TEST_F(PlayerCorruptStoreTest, ValuesOfTheWrongKindLoadTheDefaultAndStayStoredUn
         {"energy", std::string("5")},
         {"maxUnlock", std::string("3")},
         {"gunList", std::string("{\"seat\":1}")},
-        {"gunList", std::string("[1,\"2\",0]")},
-        {"gunList", std::string("[1.5,0]")},
-        {"gunList", std::string("[true]")},
         {"gunList", int64_t(1)},
         {"moneyBuyTimes", std::string("[[1]]")},
         {"moneyBuyTimes", std::string("{}")},
@@ -169,8 +167,6 @@ TEST_F(PlayerCorruptStoreTest, OutOfRangeNumbersLoadTheDefaultAndStayStoredUntil
     checkBadValues({
         {"gold", int64_t(-3)},
         {"gold", int64_t(1) << 40},
-        {"gunList", std::string("[1,71,0]")},
-        {"gunList", std::string("[-1]")},
         {"moneyBuyTimes", std::string("[-1]")},
         {"moneyBuyTimes", std::string("[0,100000000]")},
         {"gemBuyTimes", std::string("[99999999999999999999]")},
@@ -193,6 +189,67 @@ TEST_F(PlayerCorruptStoreTest, OutOfRangeNumbersLoadTheDefaultAndStayStoredUntil
         {"FIRST_flash", int64_t(7)},
         {"loginDay", int64_t(-1)},
     });
+}
+
+// One bad seat in the stored board empties that seat; the guns on the others stay.
+TEST_F(PlayerCorruptStoreTest, ABadSeatIsClearedAndTheGoodSeatsKept) {
+    struct Case {
+        const char* stored;
+        std::vector<int> loaded;
+    };
+    const std::vector<Case> cases = {
+        {"[5,71,3,0,0,0,0,0,0,0,0,9]", {5, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
+        {"[1,\"2\",4]", {1, 0, 4}},
+        {"[1.5,6]", {0, 6}},
+        {"[true,2]", {0, 2}},
+        {"[-1,8]", {0, 8}},
+        {"[99999999999999999999,7]", {0, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const auto& k : store->keys()) store->remove(k);
+        store->setString("gunList", c.stored);
+        LogCapture log;
+        restart();
+        EXPECT_EQ(record->getGunList(), c.loaded);
+        EXPECT_TRUE(log.contains("gunList")) << "no log line names the damage";
+        EXPECT_EQ(store->getString("gunList"), c.stored) << "left as it is until the board changes";
+    }
+}
+
+// Money and income far beyond what play reaches are damage: loading them would make every
+// sum, every money text and the offline pay cost as much as the number is long.
+TEST_F(PlayerCorruptStoreTest, HostileHugeMoneyAndIncomeLoadTheDefault) {
+    const std::string huge(100000, '7');
+    const std::string limit(200, '9');
+    struct Case {
+        const char* key;
+        std::string stored;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"moneyStr", "-" + huge, true},  {"moneyStr", huge, true},    {"moneyStr", limit + "9", true},
+        {"moneySpeed", huge, true},      {"moneySpeed", limit + "0", true},
+        {"moneyStr", "-" + limit, false}, {"moneySpeed", limit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " of " + std::to_string(c.stored.size()) + " characters");
+        for (const auto& k : store->keys()) store->remove(k);
+        store->setString(c.key, c.stored);
+        LogCapture log;
+        restart();
+        EXPECT_EQ(field(c.key).isDefault(*record), c.damaged);
+        EXPECT_EQ(log.contains("has more than 200 digits"), c.damaged);
+        if (c.damaged) {
+            EXPECT_LT(record->GetMoney().toString().size(), 10u);
+            // Nor does the income reach the offline pay.
+            clock->advance(3600);
+            server->m_lastOfflineAt = playertest::kNoon;
+            Json answer;
+            server->handleOffline(answer);
+            EXPECT_LT(answer["offlineGold"].get<std::string>().size(), 12u);
+        }
+    }
 }
 
 // Values the game itself writes, or that mean the same, load as they are.

@@ -50,9 +50,12 @@ std::vector<int> seats() {
 }
 std::string seatName(int i) { return i == 12 ? "DoubleSeat" : "Seat" + std::to_string(i); }
 
+// The save without the moments the game records on its own every few seconds of play
+// (each such write stands alone and belongs to no action).
 Values valuesOf(const engine::KeyValueStore& s) {
     Values v;
-    for (const auto& k : s.keys()) v[k] = s.getString(k);
+    for (const auto& k : s.keys())
+        if (k != "lastOfflineAt" && k != "latestSeenAt") v[k] = s.getString(k);
     return v;
 }
 

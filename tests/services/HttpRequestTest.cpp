@@ -141,6 +141,21 @@ TEST_F(HttpRequestTest, WithoutAHostNothingIsSentAndOneLineIsLogged) {
     EXPECT_NE(lines[0].find("skipped"), std::string::npos) << lines[0];
 }
 
+TEST_F(HttpRequestTest, AHostThatIsNotHttpsIsRefusedInSoManyWordsAndNoPasswordIsLogged) {
+    std::vector<std::string> lines;
+    int id = engine::Log::addHook([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    EXPECT_FALSE(fetchConfig("http://ann:s3cret@cdn.example.org"));
+    const size_t before = lines.size();
+    EXPECT_FALSE(fetchConfig("https://ann:s3cret@127.0.0.1:1"));  // nobody listens: the failure names the address
+    engine::Log::removeHook(id);
+    ASSERT_GE(before, 1u);
+    EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("https"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("no host set"), std::string::npos) << lines[0];
+    EXPECT_GT(lines.size(), before) << "the failed fetch was logged";
+    for (const auto& l : lines) EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+}
+
 TEST_F(HttpRequestTest, AGoodAnswerIsAppliedAndKept) {
     TestHttpsServer server(certs_.serverCert, certs_.serverKey);
     const std::string body = R"({"configInt":{"LEVEL_MAX_LIMIT":300},"configFloat":{"DEFAULT_GUN_POWER":7.5}})";

@@ -218,7 +218,14 @@ void HttpClient::cancelAll() {
 std::size_t HttpClient::pending() const { return core_->pending.load(); }
 
 std::string HttpClient::redactedUrl(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
+    std::string out = url.substr(0, url.find_first_of("?#"));
+    // A user name and password before the host never reach a log.
+    const size_t authority = out.find("://");
+    const size_t from = authority == std::string::npos ? 0 : authority + 3;
+    const size_t end = out.find('/', from);
+    const size_t at = out.rfind('@', end == std::string::npos ? out.size() : end);
+    if (at != std::string::npos && at >= from) out.erase(from, at + 1 - from);
+    return out;
 }
 
 }  // namespace engine

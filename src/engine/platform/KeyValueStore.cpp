@@ -753,9 +753,25 @@ bool KeyValueStore::backup() {
     return true;
 }
 
+// Keeps the newest backups until as many good ones as asked for are newer than an old one:
+// an unreadable copy (after a reset, all of them) may still hold progress worth rescuing by
+// hand, so only good copies ever push it out.
 void KeyValueStore::pruneBackups() {
     auto files = backupFiles();
-    for (size_t i = 0; i + size_t(std::max(opt_.keepBackups, 1)) < files.size(); ++i) removeFile(files[i]);
+    const size_t keep = size_t(std::max(opt_.keepBackups, 1));
+    if (files.size() <= keep) return;
+    size_t good = 0;
+    for (size_t i = files.size(); i-- > 0;) {
+        if (good >= keep) {
+            removeFile(files[i]);
+            continue;
+        }
+        Connection c;
+        std::string ignored;
+        if (openConnection(files[i], SQLITE_OPEN_READONLY, opt_.vfs, c) == SQLITE_OK &&
+            checkIntegrity(c.db, ignored) == SQLITE_OK && checkTable(c.db, ignored) == SQLITE_OK)
+            ++good;
+    }
 }
 
 void KeyValueStore::tick(double dtSeconds) {

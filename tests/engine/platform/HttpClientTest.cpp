@@ -258,6 +258,9 @@ TEST(HttpClientSettingsTest, LimitsComeFromSettingsAndBadValuesKeepTheDefaults) 
 TEST(HttpClientUrlTest, LogLinesLeaveOutQueries) {
     EXPECT_EQ(HttpClient::redactedUrl("https://h.example/c.json?key=abc#x"), "https://h.example/c.json");
     EXPECT_EQ(HttpClient::redactedUrl("https://h.example/c.json"), "https://h.example/c.json");
+    EXPECT_EQ(HttpClient::redactedUrl("https://ann:s3cret@h.example/c.json"), "https://h.example/c.json");
+    EXPECT_EQ(HttpClient::redactedUrl("https://ann:s3cret@h.example"), "https://h.example");
+    EXPECT_EQ(HttpClient::redactedUrl("https://h.example/a@b.json"), "https://h.example/a@b.json");
 }
 
 }  // namespace

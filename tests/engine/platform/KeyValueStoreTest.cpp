@@ -549,3 +549,38 @@ TEST(KeyValueStoreTest, AFolderWhereTheSaveBelongsIsMovedAsideAndSavingWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a reset because no backup was readable, those unreadable copies are kept (they may
+// still be rescued by hand) until as many good backups have replaced them.
+TEST(KeyValueStoreTest, UnreadableBackupsStayUntilGoodOnesReplaceThem) {
+    TempDir dir("kvprune");
+    std::vector<std::string> old;
+    {
+        KeyValueStore s(dir.str());
+        for (int i = 1; i <= 3; ++i) {
+            s.setInt("v", i);
+            ASSERT_TRUE(s.backup());
+        }
+        old = s.backupFiles();
+    }
+    ASSERT_EQ(old.size(), 3u);
+    for (const auto& f : old) std::ofstream(f, std::ios::trunc) << "unreadable";
+    std::ofstream(dir.file("prefs.db"), std::ios::trunc) << "unreadable too";
+    fs::remove(dir.file("prefs.db-wal"));
+
+    KeyValueStore s(dir.str());
+    ASSERT_EQ(s.openState(), KeyValueStore::OpenState::ResetAfterDamage);
+    for (int good = 1; good <= 3; ++good) {
+        s.setInt("v", 100 + good);
+        ASSERT_TRUE(s.backup());  // as at each quit
+        auto files = s.backupFiles();
+        size_t oldLeft = 0;
+        for (const auto& f : old) oldLeft += std::count(files.begin(), files.end(), f);
+        EXPECT_EQ(oldLeft, good < 3 ? 3u : 0u) << "after " << good << " good backups";
+    }
+    EXPECT_EQ(s.backupFiles().size(), 3u);
+}
+
+}  // namespace
