@@ -99,6 +99,8 @@ void RangeResultPage::refreshOpenPage() {
     show(mPanelFree, freeDouble);
     show(mPanelAd, !freeDouble);
 
+    // The round's money, gem level and gems are saved as one step.
+    auto step = player.transaction();
     player.UpdateMoney(m.dollar);
     const bool earned = m.dollar > engine::BigInteger(0);
     show(mBtnDouble, earned);
@@ -199,6 +201,7 @@ void RangeResultPage::onClickDouble() {
         [this, self = weakHandle(), dollar, gems, reached] {
             PlayerDataModel& player = PlayerDataModel::_Instance();
             if (!self.expired() && open_) close(true);
+            auto step = player.transaction();
             player.UpdateMoney(dollar);
             if (reached) {
                 player.UpdateGem(gems, kRewardReason);
