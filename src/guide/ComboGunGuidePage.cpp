@@ -11,6 +11,7 @@
 #include "frame/pages/UIHelper.h"
 #include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(ComboGunGuidePage)
 
@@ -23,7 +24,7 @@ void ComboGunGuidePage::Init() {
     mMaskFinish = findChild("MaskFinish");
     for (const char* l : {"labelTip1", "labelTip2", "labelDemo", "labelStart"})
         if (engine::GameObject* o = findChild(l)) UIHelper::LabelTextReplace(o->GetComponent<engine::Text>());
-    AddListener("shoot_over_demo", MsgHandler(this, &ComboGunGuidePage::onShootOverDemo));
+    AddListener(msg::shoot_over_demo, MsgHandler(this, &ComboGunGuidePage::onShootOverDemo));
     refreshOpenPage();
 }
 
@@ -34,7 +35,7 @@ void ComboGunGuidePage::Start() {
         rt->setOffsetMin({0, 0});
         rt->setOffsetMax({0, 0});
     }
-    SendMsg("shoot_start_demo");
+    SendMsg(msg::shoot_start_demo);
 }
 
 void ComboGunGuidePage::refreshOpenPage() {
@@ -42,7 +43,7 @@ void ComboGunGuidePage::refreshOpenPage() {
     if (mBtnStart) mBtnStart->SetActive(false);
     mSequce.Kill();
     engine::Scheduler::main().cancel(timer_);
-    timer_ = engine::Scheduler::main().delay(kPracticeSeconds, [this] { SendMsg("shoot_over_demo"); }, this);
+    timer_ = engine::Scheduler::main().delay(kPracticeSeconds, [this] { SendMsg(msg::shoot_over_demo); }, this);
 }
 
 void ComboGunGuidePage::onShootOverDemo(const KeyAndValue*) { practiceOver(); }
@@ -73,5 +74,5 @@ void ComboGunGuidePage::onBtnStartClick() {
     UIManager::_Instance().CloseUIWithoutMask(kName);
     mSequce.Kill();
     PlayerDataModel::_Instance().setGuideComboGun();
-    SendMsg("comboGunGuideComplete");
+    SendMsg(msg::comboGunGuideComplete);
 }

@@ -9,6 +9,8 @@
 #include "config/WeaponModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeAimUI)
 
@@ -26,10 +28,10 @@ void RangeAimUI::Awake() {
     }
     build();
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("shoot_fire", MsgHandler(this, &RangeAimUI::onShootFire));
-    mc.AddListener("shoot_press", MsgHandler(this, &RangeAimUI::onShootPress));
-    mc.AddListener("shoot_start", MsgHandler(this, &RangeAimUI::onShootStart));
-    mc.AddListener("UI_pause_exit", MsgHandler(this, &RangeAimUI::onPauseExit));
+    mc.AddListener(msg::shoot_fire, MsgHandler(this, &RangeAimUI::onShootFire));
+    mc.AddListener(msg::shoot_press, MsgHandler(this, &RangeAimUI::onShootPress));
+    mc.AddListener(msg::shoot_start, MsgHandler(this, &RangeAimUI::onShootStart));
+    mc.AddListener(msg::UI_pause_exit, MsgHandler(this, &RangeAimUI::onPauseExit));
 }
 
 void RangeAimUI::refreshOpenPage() { refreshWeapon(); }
@@ -57,15 +59,15 @@ void RangeAimUI::fire() {
     glm::vec2 hit;
     if (m.gameState == SHOOT_STATE::SHOOTING && rayCast(target, hit)) {
         KeyAndValue kv(std::string("hit"), std::any(hit));
-        mc.SendMsg("hit", kv);
+        mc.SendMsg(msg::hit, kv);
         kick();
         return;
     }
     if (m.gameState == SHOOT_STATE::GEM_BONUS && rayCast(targetGem, hit)) {
-        mc.SendMsg("hitGem");
+        mc.SendMsg(msg::hitGem);
         kick();
         return;
     }
-    mc.SendMsg("miss");
+    mc.SendMsg(msg::miss);
     kick();
 }

@@ -7,6 +7,7 @@
 #include "frame/sound/VibrationManager.h"
 #include "config/WeaponModel.h"
 #include "range/RangeFx.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeAimUILite)
 
@@ -16,17 +17,17 @@ void RangeAimUILite::Awake() {
     if (engine::GameObject* page = gameObject().parent()) target = page->Find("Target");
     build();
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("shoot_fire_demo", MsgHandler(this, &RangeAimUILite::onFire));
-    mc.AddListener("shoot_press_demo", MsgHandler(this, &RangeAimUILite::onPress));
-    mc.AddListener("shoot_start_demo", MsgHandler(this, &RangeAimUILite::onStart));
-    mc.AddListener("comboGunGuideComplete", MsgHandler(this, &RangeAimUILite::onComplete));
+    mc.AddListener(msg::shoot_fire_demo, MsgHandler(this, &RangeAimUILite::onFire));
+    mc.AddListener(msg::shoot_press_demo, MsgHandler(this, &RangeAimUILite::onPress));
+    mc.AddListener(msg::shoot_start_demo, MsgHandler(this, &RangeAimUILite::onStart));
+    mc.AddListener(msg::comboGunGuideComplete, MsgHandler(this, &RangeAimUILite::onComplete));
 }
 
 void RangeAimUILite::fire() {
     glm::vec2 hit;
     if (rayCast(target, hit)) {
         KeyAndValue kv(std::string(" "), std::any(hit));
-        MessageCenter::_Instance().SendMsg("hit_demo", kv);
+        MessageCenter::_Instance().SendMsg(msg::hit_demo, kv);
     }
     kick();
     VibrationManager::Vibrate(!(mUseWeapon && mUseWeapon->isComboGun));

@@ -16,6 +16,8 @@
 #include "config/WeaponModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeBonusGem)
 
@@ -30,11 +32,11 @@ void RangeBonusGem::Awake() {
     mView_BigGem = gameObject().Find("img_bigGem");
     if (mView_BigGem) mInitTargetPos = glm::vec2(mView_BigGem->transform().localPosition());
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("UI_showTargetBigGem", MsgHandler(this, &RangeBonusGem::onShow));
-    mc.AddListener("hitGem", MsgHandler(this, &RangeBonusGem::onHitGem));
-    mc.AddListener("UI_blood_changed", MsgHandler(this, &RangeBonusGem::onBloodChanged));
-    mc.AddListener("range_over", MsgHandler(this, &RangeBonusGem::onHide));
-    mc.AddListener("UI_pause_restart", MsgHandler(this, &RangeBonusGem::onHide));
+    mc.AddListener(msg::UI_showTargetBigGem, MsgHandler(this, &RangeBonusGem::onShow));
+    mc.AddListener(msg::hitGem, MsgHandler(this, &RangeBonusGem::onHitGem));
+    mc.AddListener(msg::UI_blood_changed, MsgHandler(this, &RangeBonusGem::onBloodChanged));
+    mc.AddListener(msg::range_over, MsgHandler(this, &RangeBonusGem::onHide));
+    mc.AddListener(msg::UI_pause_restart, MsgHandler(this, &RangeBonusGem::onHide));
     gameObject().SetActive(false);
 }
 

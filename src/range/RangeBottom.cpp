@@ -24,6 +24,9 @@
 #include "config/WeaponModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
+#include "frame/messages/TutorialMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeBottom)
 
@@ -69,7 +72,7 @@ void RangeBottom::Awake() {
     if (bulletClip && bulletClip->rectTransform()) mInitBullentPos = bulletClip->rectTransform()->anchoredPosition();
     if (mReloading) mReloading->SetActive(false);
 
-    auto fire = [](engine::GameObject*) { send("shoot_fire", "fire", 0); };
+    auto fire = [](engine::GameObject*) { send(msg::shoot_fire, "fire", 0); };
     auto cancel = [this](engine::GameObject*) { cancelShooting(); };
     if (shootPoint) UGUIEventSystem::Get(shootPoint)->onPressHandler.push_back(fire);
     if (shootCombo) {
@@ -87,14 +90,14 @@ void RangeBottom::Awake() {
     }
 
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("clip", MsgHandler(this, &RangeBottom::onClip));
-    mc.AddListener("shoot_fire", MsgHandler(this, &RangeBottom::onShootFire));
-    mc.AddListener("refill", MsgHandler(this, &RangeBottom::onRefill));
-    mc.AddListener("shoot_cancel", MsgHandler(this, &RangeBottom::onShootCancel));
-    mc.AddListener("range_over", MsgHandler(this, &RangeBottom::onRangeOver));
-    mc.AddListener("UI_pause_restart", MsgHandler(this, &RangeBottom::onPauseRestart));
-    mc.AddListener("UI_pause_exit", MsgHandler(this, &RangeBottom::onPauseExit));
-    mc.AddListener("UI_tutorial_trigger", MsgHandler(this, &RangeBottom::onTutorialTrigger));
+    mc.AddListener(msg::clip, MsgHandler(this, &RangeBottom::onClip));
+    mc.AddListener(msg::shoot_fire, MsgHandler(this, &RangeBottom::onShootFire));
+    mc.AddListener(msg::refill, MsgHandler(this, &RangeBottom::onRefill));
+    mc.AddListener(msg::shoot_cancel, MsgHandler(this, &RangeBottom::onShootCancel));
+    mc.AddListener(msg::range_over, MsgHandler(this, &RangeBottom::onRangeOver));
+    mc.AddListener(msg::UI_pause_restart, MsgHandler(this, &RangeBottom::onPauseRestart));
+    mc.AddListener(msg::UI_pause_exit, MsgHandler(this, &RangeBottom::onPauseExit));
+    mc.AddListener(msg::UI_tutorial_trigger, MsgHandler(this, &RangeBottom::onTutorialTrigger));
     refreshOpenPage();
 }
 
@@ -151,10 +154,10 @@ void RangeBottom::refill(bool relayout) {
 }
 
 void RangeBottom::startFire() {
-    send("shoot_fire", "fire", 0);
+    send(msg::shoot_fire, "fire", 0);
     engine::Scheduler::main().cancel(fireRepeat_);
     const float speed = mUseWeapon && mUseWeapon->speed > 0 ? mUseWeapon->speed : 1.0f;
-    fireRepeat_ = engine::Scheduler::main().repeat(1.0f / speed, [] { send("shoot_fire"); }, -1, this);
+    fireRepeat_ = engine::Scheduler::main().repeat(1.0f / speed, [] { send(msg::shoot_fire); }, -1, this);
 }
 
 void RangeBottom::pull(float screenY) {
@@ -166,7 +169,7 @@ void RangeBottom::pull(float screenY) {
         engine::DOLocalMoveY(t, p, 0.15f).SetEase(engine::Ease::OutSine);
     }
     const float strength = std::fabs(p) / COMBO_OFFSET_MAX;
-    send("shoot_press", "press", strength);
+    send(msg::shoot_press, "press", strength);
     if (strength > 0.3f && shoot2Tip && shoot2Tip->activeSelf() && !mshootTipAction) {
         mshootTipAction = true;
         engine::GameObject* tip = shoot2Tip;
@@ -184,7 +187,7 @@ void RangeBottom::cancelShooting() {
         engine::DOLocalMoveY(t, 0, 0.25f);
     }
     mLastTouchY = 0;
-    send("shoot_press", "press", 0.0f);
+    send(msg::shoot_press, "press", 0.0f);
     engine::Scheduler::main().cancel(fireRepeat_);
     fireRepeat_ = {};
     if (mUseWeapon) mUseWeapon->stopShootSound();
@@ -229,18 +232,18 @@ void RangeBottom::shotEffects() {
     if (mUseWeapon) mUseWeapon->playShootSound();
     if (GuideMnger::_Instance().Step() != GUIDE_STEP::NEW_SHOOT_FIRE) return;
     if (m_guideFireNum == 1) {
-        send("UI_tutorial_fade_mask");
-        send("tutorial_gun_shot_continue");
+        send(msg::UI_tutorial_fade_mask);
+        send(msg::tutorial_gun_shot_continue);
     }
-    send("UI_tutorial_finger_visible", "", false);
+    send(msg::UI_tutorial_finger_visible, "", false);
     engine::Scheduler::main().cancel(fingerTimer_);
     fingerTimer_ = engine::Scheduler::main().delay(
         3.5f,
         [this] {
             if (!gameObject().activeInHierarchy()) return;
-            send("UI_tutorial_showOnly", "", true);
-            send("UI_tutorial_finger_visible", "", true);
-            send("UI_tutorial_BlockTouch", "", false);
+            send(msg::UI_tutorial_showOnly, "", true);
+            send(msg::UI_tutorial_finger_visible, "", true);
+            send(msg::UI_tutorial_BlockTouch, "", false);
         },
         this);
 }
@@ -254,12 +257,12 @@ void RangeBottom::reload() {
     // One reload at a time: a second one would hold a mask request nobody removes.
     if (reloading_) return;
     reloading_ = true;
-    send("UI_range_addMask", "", 0.6f);
+    send(msg::UI_range_addMask, "", 0.6f);
     MediaManager::PlaySound(RES_SOUND_TYPE::MERGE);
     const float time = mUseWeapon ? std::max(0.0f, mUseWeapon->reloadTime) : 0.0f;
     auto done = [this] {
         reloading_ = false;
-        send("UI_range_removeMask", "", true);
+        send(msg::UI_range_removeMask, "", true);
         if (mReloading) mReloading->SetActive(false);
         refill(false);
     };
@@ -280,7 +283,7 @@ void RangeBottom::onTouchRefill() {
         return;
     }
     KeyAndValue kv(std::string("refill"), std::any());
-    MessageCenter::_Instance().SendMsg("refill", kv);
+    MessageCenter::_Instance().SendMsg(msg::refill, kv);
 }
 
 void RangeBottom::stopPending() {
@@ -310,5 +313,5 @@ void RangeBottom::onTutorialTrigger(const KeyAndValue* kv) {
     const GUIDE_STEP* step = kv->get<GUIDE_STEP>();
     const int* n = kv->get<int>();
     const bool fireStep = (step && *step == GUIDE_STEP::NEW_SHOOT_FIRE) || (n && *n == int(GUIDE_STEP::NEW_SHOOT_FIRE));
-    if (fireStep) send("UI_tutorial_show", "show", shootPoint);
+    if (fireStep) send(msg::UI_tutorial_show, "show", shootPoint);
 }

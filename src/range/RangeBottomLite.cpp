@@ -17,6 +17,7 @@
 #include "config/WeaponModel.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeBottomLite)
 
@@ -58,7 +59,7 @@ void RangeBottomLite::Awake() {
     auto cancel = [this](engine::GameObject*) { cancelShooting(); };
     if (shootCombo) {
         UGUIEventSystem* e = UGUIEventSystem::Get(shootCombo);
-        e->onPressHandler.push_back([](engine::GameObject*) { send("shoot_fire_demo", "fire", 0); });
+        e->onPressHandler.push_back([](engine::GameObject*) { send(msg::shoot_fire_demo, "fire", 0); });
         e->onEndPressHandler.push_back(cancel);
     }
     if (shoot2_slider) {
@@ -70,10 +71,10 @@ void RangeBottomLite::Awake() {
         e->onEndDragHandler.push_back([this](const engine::PointerEventData&) { cancelShooting(); });
     }
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("shoot_press_demo", MsgHandler(this, &RangeBottomLite::onPress));
-    mc.AddListener("shoot_fire_demo", MsgHandler(this, &RangeBottomLite::onFire));
-    mc.AddListener("shoot_cancel_demo", MsgHandler(this, &RangeBottomLite::onCancel));
-    mc.AddListener("comboGunGuideComplete", MsgHandler(this, &RangeBottomLite::onComplete));
+    mc.AddListener(msg::shoot_press_demo, MsgHandler(this, &RangeBottomLite::onPress));
+    mc.AddListener(msg::shoot_fire_demo, MsgHandler(this, &RangeBottomLite::onFire));
+    mc.AddListener(msg::shoot_cancel_demo, MsgHandler(this, &RangeBottomLite::onCancel));
+    mc.AddListener(msg::comboGunGuideComplete, MsgHandler(this, &RangeBottomLite::onComplete));
     refreshOpenPage();
 }
 
@@ -164,10 +165,10 @@ void RangeBottomLite::demoTurn() {
 }
 
 void RangeBottomLite::startFire() {
-    send("shoot_fire_demo", "fire", 0);
+    send(msg::shoot_fire_demo, "fire", 0);
     engine::Scheduler::main().cancel(fireRepeat_);
     const float speed = mUseWeapon && mUseWeapon->speed > 0 ? mUseWeapon->speed : 1.0f;
-    fireRepeat_ = engine::Scheduler::main().repeat(1.0f / speed, [] { send("shoot_fire_demo"); }, -1, this);
+    fireRepeat_ = engine::Scheduler::main().repeat(1.0f / speed, [] { send(msg::shoot_fire_demo); }, -1, this);
 }
 
 void RangeBottomLite::pull(float screenY) {
@@ -178,7 +179,7 @@ void RangeBottomLite::pull(float screenY) {
         engine::DOKill(&t);
         engine::DOLocalMoveY(t, p, 0.15f).SetEase(engine::Ease::OutSine);
     }
-    send("shoot_press_demo", "press", std::fabs(p) / COMBO_OFFSET_MAX);
+    send(msg::shoot_press_demo, "press", std::fabs(p) / COMBO_OFFSET_MAX);
 }
 
 void RangeBottomLite::cancelShooting() {
@@ -188,7 +189,7 @@ void RangeBottomLite::cancelShooting() {
         engine::DOLocalMoveY(t, 0, 0.25f);
     }
     mLastTouchY = 0;
-    send("shoot_press_demo", "press", 0.0f);
+    send(msg::shoot_press_demo, "press", 0.0f);
     engine::Scheduler::main().cancel(fireRepeat_);
     fireRepeat_ = {};
     if (mUseWeapon) mUseWeapon->stopShootSound();
@@ -206,7 +207,7 @@ void RangeBottomLite::showHint() {
     engine::DOKill(mHintMeter);
     mHintMeter->setFillAmount(0);
     hint_ = engine::DOFillAmount(*mHintMeter, 1, 2.0f).SetEase(engine::Ease::OutSine).OnComplete([this] {
-        send("shoot_over_demo");
+        send(msg::shoot_over_demo);
         if (mTick2) mTick2->SetActive(true);
     });
 }

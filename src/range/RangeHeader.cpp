@@ -26,6 +26,8 @@
 #include "range/RangeModel.h"
 #include "services/AdStatistics.h"
 #include "services/platformAdHelper.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeHeader)
 
@@ -70,24 +72,24 @@ void RangeHeader::Awake() {
         UGUIEventSystem::Get(pause)->onClickHandler.push_back([this](engine::GameObject*) { onClickPause(); });
 
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("shoot_fire", MsgHandler(this, &RangeHeader::onShootFire));
-    mc.AddListener("targetGemScoreSet", MsgHandler(this, &RangeHeader::onTargetGemScoreSet));
-    mc.AddListener("targetScoreReach", MsgHandler(this, &RangeHeader::onTargetScoreReach));
-    mc.AddListener("UI_showTargetBigGem", MsgHandler(this, &RangeHeader::onShowTargetBigGem));
-    mc.AddListener("rangeDollar", MsgHandler(this, &RangeHeader::onRangeDollar));
-    mc.AddListener("rangeGem", MsgHandler(this, &RangeHeader::onRangeGem));
-    mc.AddListener("rangeScore", MsgHandler(this, &RangeHeader::onRangeScore));
-    mc.AddListener("timer", MsgHandler(this, &RangeHeader::onTimer));
-    mc.AddListener("shoot_start", MsgHandler(this, &RangeHeader::onShootStart));
-    mc.AddListener("range_over", MsgHandler(this, &RangeHeader::onRangeOver));
-    mc.AddListener("combo", MsgHandler(this, &RangeHeader::onCombo));
-    mc.AddListener("breakCombo", MsgHandler(this, &RangeHeader::onBreakCombo));
-    mc.AddListener("UI_range_addMask", MsgHandler(this, &RangeHeader::onAddMask));
-    mc.AddListener("UI_range_removeMask", MsgHandler(this, &RangeHeader::onRemoveMask));
-    mc.AddListener("UI_removeMask", MsgHandler(this, &RangeHeader::onUIRemoveMask));
-    mc.AddListener("UI_pause_continue", MsgHandler(this, &RangeHeader::onPauseContinue));
-    mc.AddListener("UI_pause_restart", MsgHandler(this, &RangeHeader::onPauseRestart));
-    mc.AddListener("UI_pause_exit", MsgHandler(this, &RangeHeader::onPauseExit));
+    mc.AddListener(msg::shoot_fire, MsgHandler(this, &RangeHeader::onShootFire));
+    mc.AddListener(msg::targetGemScoreSet, MsgHandler(this, &RangeHeader::onTargetGemScoreSet));
+    mc.AddListener(msg::targetScoreReach, MsgHandler(this, &RangeHeader::onTargetScoreReach));
+    mc.AddListener(msg::UI_showTargetBigGem, MsgHandler(this, &RangeHeader::onShowTargetBigGem));
+    mc.AddListener(msg::rangeDollar, MsgHandler(this, &RangeHeader::onRangeDollar));
+    mc.AddListener(msg::rangeGem, MsgHandler(this, &RangeHeader::onRangeGem));
+    mc.AddListener(msg::rangeScore, MsgHandler(this, &RangeHeader::onRangeScore));
+    mc.AddListener(msg::timer, MsgHandler(this, &RangeHeader::onTimer));
+    mc.AddListener(msg::shoot_start, MsgHandler(this, &RangeHeader::onShootStart));
+    mc.AddListener(msg::range_over, MsgHandler(this, &RangeHeader::onRangeOver));
+    mc.AddListener(msg::combo, MsgHandler(this, &RangeHeader::onCombo));
+    mc.AddListener(msg::breakCombo, MsgHandler(this, &RangeHeader::onBreakCombo));
+    mc.AddListener(msg::UI_range_addMask, MsgHandler(this, &RangeHeader::onAddMask));
+    mc.AddListener(msg::UI_range_removeMask, MsgHandler(this, &RangeHeader::onRemoveMask));
+    mc.AddListener(msg::UI_removeMask, MsgHandler(this, &RangeHeader::onUIRemoveMask));
+    mc.AddListener(msg::UI_pause_continue, MsgHandler(this, &RangeHeader::onPauseContinue));
+    mc.AddListener(msg::UI_pause_restart, MsgHandler(this, &RangeHeader::onPauseRestart));
+    mc.AddListener(msg::UI_pause_exit, MsgHandler(this, &RangeHeader::onPauseExit));
     refreshOpenPage();
 }
 
@@ -151,8 +153,8 @@ void RangeHeader::onClickPause() {
     RangeModel& m = RangeModel::_Instance();
     if (m.gameState != SHOOT_STATE::SHOOTING && m.gameState != SHOOT_STATE::GEM_BONUS) return;
     UIManager::_Instance().OpenUIWithoutMask("PausePage", gameObject().parent());
-    MessageCenter::_Instance().SendMsg("UI_pause_start");
-    MessageCenter::_Instance().SendMsg("UI_range_addMask");
+    MessageCenter::_Instance().SendMsg(msg::UI_pause_start);
+    MessageCenter::_Instance().SendMsg(msg::UI_range_addMask);
     stopTimer();
 }
 
@@ -288,7 +290,7 @@ void RangeHeader::onRemoveMask(const KeyAndValue* kv) {
 }
 
 void RangeHeader::onUIRemoveMask(const KeyAndValue*) {
-    if (gameObject().activeInHierarchy()) MessageCenter::_Instance().SendMsg("UI_range_removeMask");
+    if (gameObject().activeInHierarchy()) MessageCenter::_Instance().SendMsg(msg::UI_range_removeMask);
 }
 
 void RangeHeader::onPauseContinue(const KeyAndValue*) {

@@ -13,6 +13,8 @@
 #include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
 #include "config/WeaponModel.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 namespace {
 void send(const char* type) { MessageCenter::_Instance().SendMsg(type); }
@@ -45,7 +47,7 @@ void RangeModel::setGameState(SHOOT_STATE s) {
         const int expect = gun ? gun->getGunHitExpect() : 0;
         const int ratio = GameConfigMnger::shootingAwardHitLimitRatio;
         everyShootReward = (expect > 0 && ratio > 0) ? shootReward / BigInteger(ratio) / BigInteger(expect) : BigInteger(0);
-        send("shoot_start");
+        send(msg::shoot_start);
         break;
     }
     case SHOOT_STATE::GEM_BONUS:
@@ -56,7 +58,7 @@ void RangeModel::setGameState(SHOOT_STATE s) {
         }
         break;
     case SHOOT_STATE::OVER:
-        send("range_over");
+        send(msg::range_over);
         break;
     }
 }
@@ -64,14 +66,14 @@ void RangeModel::setGameState(SHOOT_STATE s) {
 void RangeModel::setBulletClip(int32_t v) {
     bulletClip = v;
     if (v <= 0) {
-        send("shoot_cancel");
-        send("refill");
+        send(msg::shoot_cancel);
+        send(msg::refill);
     }
     if (v >= 0) {
         const char* colour = bulletClip < bulletMax ? "#ff0000" : "#ffffff";
         std::string text = std::string("<color=") + colour + ">" + std::to_string(bulletClip) + "</color> / " +
                            std::to_string(bulletMax);
-        send("clip", "clip", text);
+        send(msg::clip, "clip", text);
     }
 }
 
@@ -79,7 +81,7 @@ void RangeModel::setBlood(int32_t v) {
     blood = std::max(0, v);
     if (bloodUp == 0) return;
     const float left = float(blood) / float(bloodUp);
-    send("UI_blood_changed", "blood", left);
+    send(msg::UI_blood_changed, "blood", left);
     setEarnGem(int32_t((1.0 - double(blood) / double(bloodUp)) * double(totalGem)));
     if (blood <= 0) setGameState(SHOOT_STATE::OVER);
 }
@@ -91,35 +93,35 @@ void RangeModel::setBloodUp(int32_t v) {
 
 void RangeModel::setTime(int32_t v) {
     time = v;
-    send("timer", "timer", v);
-    if (v >= 1 && v <= 5) send("timing", "timer", v);
+    send(msg::timer, "timer", v);
+    if (v >= 1 && v <= 5) send(msg::timing, "timer", v);
 }
 
 void RangeModel::setScore(int32_t v) {
     score = v;
-    send("rangeScore", "score", v);
+    send(msg::rangeScore, "score", v);
     if (GuideMnger::_Instance().isInGuide()) return;
     if (targetScore != 0 && score >= targetScore && !mIsReachTarget) {
         mIsReachTarget = true;
-        send("targetScoreReach");
+        send(msg::targetScoreReach);
     }
 }
 
 void RangeModel::setDollar(const BigInteger& v) {
     dollar = v;
-    send("rangeDollar", "dollar", ZorvUtils::getPriceString(dollar, false));
+    send(msg::rangeDollar, "dollar", ZorvUtils::getPriceString(dollar, false));
 }
 
 void RangeModel::setTargetScore(int32_t v) {
     targetScore = v;
-    send("targetGemScoreSet", "score", v);
+    send(msg::targetGemScoreSet, "score", v);
 }
 
 void RangeModel::setComboCount(int32_t v) {
     comboCount = v;
     if (v > comboMax) comboMax = v;
-    if (v > 0) send("combo", "combo", v);
-    else if (v < 0) send("breakCombo");
+    if (v > 0) send(msg::combo, "combo", v);
+    else if (v < 0) send(msg::breakCombo);
 }
 
 void RangeModel::setHitCount(int32_t v) {
@@ -129,20 +131,20 @@ void RangeModel::setHitCount(int32_t v) {
 
 void RangeModel::setRing(int32_t v) {
     ring = v;
-    send("ring", "ring", v);
+    send(msg::ring, "ring", v);
 }
 
 void RangeModel::setTenHit(int32_t v) {
     tenHit = v;
     if (v > 0 && lastScore > 0) {
-        send("tenHit", "score", lastScore);
+        send(msg::tenHit, "score", lastScore);
         setDollar(getAllShootReward());
     }
 }
 
 void RangeModel::setEarnGem(int32_t v) {
     earnGem = v;
-    send("rangeGem", "gem", v);
+    send(msg::rangeGem, "gem", v);
 }
 
 RangeModel::BigInteger RangeModel::getTenCircleAward() const {

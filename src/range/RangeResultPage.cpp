@@ -26,6 +26,8 @@
 #include "services/AdStatistics.h"
 #include "services/RewardVideo.h"
 #include "services/platformAdHelper.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/TutorialMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeResultPage)
 
@@ -83,7 +85,7 @@ void RangeResultPage::Init() {
     AddClick("btn_return", [this](engine::GameObject*) { onClickGet(); });
     AddClick("btn_double", [this](engine::GameObject*) { onClickDouble(); });
     AddClick("Leaderboard", [this](engine::GameObject*) { onClickLeaderboard(); });
-    AddListener("UI_tutorial_trigger", MsgHandler(this, &RangeResultPage::onTutorialTrigger));
+    AddListener(msg::UI_tutorial_trigger, MsgHandler(this, &RangeResultPage::onTutorialTrigger));
     refreshOpenPage();
 }
 
@@ -178,8 +180,8 @@ void RangeResultPage::animateNewHigh(float delay) {
 void RangeResultPage::close(bool doubled) {
     open_ = false;
     UIManager::_Instance().CloseUIWithoutMask(kName);
-    SendMsg("UI_range_removeMask");
-    SendMsg("UI_range_removeResult", std::string(), doubled);
+    SendMsg(msg::UI_range_removeMask);
+    SendMsg(msg::UI_range_removeResult, std::string(), doubled);
     mWobble.Kill();
 }
 
@@ -225,7 +227,7 @@ void RangeResultPage::onTutorialTrigger(const KeyAndValue* kv) {
     engine::Scheduler::main().delay(
         0.5f,
         [this] {
-            if (mBtnDouble) SendMsg("UI_tutorial_show", std::string("show"), mBtnDouble);
+            if (mBtnDouble) SendMsg(msg::UI_tutorial_show, std::string("show"), mBtnDouble);
         },
         this);
 }

@@ -15,6 +15,7 @@
 #include "frame/pages/UIManager.h"
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeShowBonusPage)
 
@@ -67,7 +68,7 @@ void RangeShowBonusPage::refreshOpenPage() {
 }
 
 void RangeShowBonusPage::onClickStart() {
-    SendMsg("UI_range_removeMask");
-    SendMsg("UI_showTargetBigGem");
+    SendMsg(msg::UI_range_removeMask);
+    SendMsg(msg::UI_showTargetBigGem);
     UIManager::_Instance().CloseUIWithoutMask(kName);
 }

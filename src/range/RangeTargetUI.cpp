@@ -18,6 +18,8 @@
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
 #include "range/RangeSight.h"
+#include "frame/messages/RangeMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeTargetUI)
 
@@ -59,16 +61,16 @@ void RangeTargetUI::Awake() {
     q = s;
 
     auto& mc = MessageCenter::_Instance();
-    mc.AddListener("hit", MsgHandler(this, &RangeTargetUI::onHit));
-    mc.AddListener("miss", MsgHandler(this, &RangeTargetUI::onMiss));
-    mc.AddListener("shoot_start", MsgHandler(this, &RangeTargetUI::onShootStart));
-    mc.AddListener("tutorial_gun_shot_continue", MsgHandler(this, &RangeTargetUI::onGuideContinue));
-    mc.AddListener("UI_pause_start", MsgHandler(this, &RangeTargetUI::onPause));
-    mc.AddListener("UI_pause_exit", MsgHandler(this, &RangeTargetUI::onPause));
-    mc.AddListener("UI_pause_continue", MsgHandler(this, &RangeTargetUI::onPauseContinue));
-    mc.AddListener("UI_pause_restart", MsgHandler(this, &RangeTargetUI::onPauseRestart));
-    mc.AddListener("range_over", MsgHandler(this, &RangeTargetUI::onRangeOver));
-    mc.AddListener("stop", MsgHandler(this, &RangeTargetUI::onPause));
+    mc.AddListener(msg::hit, MsgHandler(this, &RangeTargetUI::onHit));
+    mc.AddListener(msg::miss, MsgHandler(this, &RangeTargetUI::onMiss));
+    mc.AddListener(msg::shoot_start, MsgHandler(this, &RangeTargetUI::onShootStart));
+    mc.AddListener(msg::tutorial_gun_shot_continue, MsgHandler(this, &RangeTargetUI::onGuideContinue));
+    mc.AddListener(msg::UI_pause_start, MsgHandler(this, &RangeTargetUI::onPause));
+    mc.AddListener(msg::UI_pause_exit, MsgHandler(this, &RangeTargetUI::onPause));
+    mc.AddListener(msg::UI_pause_continue, MsgHandler(this, &RangeTargetUI::onPauseContinue));
+    mc.AddListener(msg::UI_pause_restart, MsgHandler(this, &RangeTargetUI::onPauseRestart));
+    mc.AddListener(msg::range_over, MsgHandler(this, &RangeTargetUI::onRangeOver));
+    mc.AddListener(msg::stop, MsgHandler(this, &RangeTargetUI::onPause));
 }
 
 void RangeTargetUI::OnDestroy() {
@@ -137,7 +139,7 @@ void RangeTargetUI::scoreHit(glm::vec2 worldPos) {
         const int c = int(std::floor(d / w));
         m.setComboCount(-1);
         if (c < 1 || c > 5) {
-            MessageCenter::_Instance().SendMsg("miss");
+            MessageCenter::_Instance().SendMsg(msg::miss);
             engine::Log::info("inner miss happen");
             return;
         }

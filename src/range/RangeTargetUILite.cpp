@@ -15,6 +15,7 @@
 #include "range/RangeFx.h"
 #include "range/RangeModel.h"
 #include "range/RangeTargetUI.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(RangeTargetUILite)
 
@@ -29,7 +30,7 @@ void RangeTargetUILite::Awake() {
     if (auto* rt = targetRect ? targetRect->rectTransform() : nullptr) interval = rt->sizeDelta().x / 12.0f;
     mOriginTargetPos = glm::vec2(go.transform().localPosition());
     mUseWeapon = RangeModel::UseWeapon();
-    MessageCenter::_Instance().AddListener("hit_demo", MsgHandler(this, &RangeTargetUILite::onHitDemo));
+    MessageCenter::_Instance().AddListener(msg::hit_demo, MsgHandler(this, &RangeTargetUILite::onHitDemo));
 }
 
 void RangeTargetUILite::onHitDemo(const KeyAndValue* kv) {

@@ -28,6 +28,7 @@
 #include "services/AdStatistics.h"
 #include "services/ZorvStatistics.h"
 #include "services/platformAdHelper.h"
+#include "frame/messages/RangeMessages.h"
 
 ZORV_REGISTER_COMPONENT(ShootRangePage)
 
@@ -66,9 +67,9 @@ void ShootRangePage::Init() {
         glm::vec3 p = t.localPosition();
         t.setLocalPosition(p.x, p.y - 40, p.z);
     }
-    AddListener("comboGunGuideComplete", MsgHandler(this, &ShootRangePage::onGuideComplete));
-    AddListener("range_over", MsgHandler(this, &ShootRangePage::onRangeOver));
-    AddListener("UI_range_removeResult", MsgHandler(this, &ShootRangePage::onRemoveResult));
+    AddListener(msg::comboGunGuideComplete, MsgHandler(this, &ShootRangePage::onGuideComplete));
+    AddListener(msg::range_over, MsgHandler(this, &ShootRangePage::onRangeOver));
+    AddListener(msg::UI_range_removeResult, MsgHandler(this, &ShootRangePage::onRemoveResult));
     recordEnter();
 }
 
@@ -134,7 +135,7 @@ void ShootRangePage::onRangeOver(const KeyAndValue*) {
         next = "RangeShowBonusPage";
     }
     UIManager::_Instance().OpenUIWithoutMask(next, &gameObject());
-    SendMsg("UI_range_addMask");
+    SendMsg(msg::UI_range_addMask);
     engine::Log::info("\n   靶场击中次数为:" + std::to_string(m.hitCount + m.tenHit) + ",十环击中次数为:" +
                       std::to_string(m.tenHit));
 }

@@ -22,4 +22,11 @@ inline constexpr const char* GUIDE_UI_helpTriggerNext = "GUIDE_UI_helpTriggerNex
 inline constexpr const char* UI_hide_guide_buy_finger = "UI_hide_guide_buy_finger";
 inline constexpr const char* UI_check_guide_buy_finger = "UI_check_guide_buy_finger";
 
+// No payload: the pointer's mask fades.
+inline constexpr const char* UI_tutorial_fade_mask = "UI_tutorial_fade_mask";
+// bool: the pointing finger shows or hides.
+inline constexpr const char* UI_tutorial_finger_visible = "UI_tutorial_finger_visible";
+// bool: the overlay shows its pointer only.
+inline constexpr const char* UI_tutorial_showOnly = "UI_tutorial_showOnly";
+
 }  // namespace msg
