@@ -579,8 +579,9 @@ KeyValueStore::Transaction::~Transaction() {
 
 void KeyValueStore::endBatch() {
     if (batchDepth_ <= 0 || --batchDepth_ > 0) return;
+    // Without a writable file the batch waits in memory like any change (the player
+    // was told when the store opened).
     if (!pending_.empty() && writable()) writePending();
-    else if (!pending_.empty()) writeFailed("saving is not possible");
 }
 
 bool KeyValueStore::setInt(std::string_view key, int64_t value) { return set(key, Value(value)); }

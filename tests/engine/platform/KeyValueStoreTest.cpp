@@ -297,9 +297,16 @@ TEST(KeyValueStoreTest, ASecondRunningCopyNeverWritesOverTheFirst) {
     {
         KeyValueStore second(dir.str());
         EXPECT_EQ(second.openState(), KeyValueStore::OpenState::InUseElsewhere);
+        {
+            auto step = second.transaction();
+            second.setInt("gems", 3);
+        }
+        EXPECT_EQ(second.getInt("gems"), 3);
         auto notice = second.takeNotice();
         ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->kind, KeyValueStore::Notice::Kind::InUse);
         EXPECT_NE(notice->text.find("already running"), std::string::npos) << notice->text;
+        EXPECT_FALSE(second.takeNotice()) << "told once, and only what is so";
         EXPECT_FALSE(second.setInt("coins", 1));
         EXPECT_EQ(second.getInt("coins"), 1);  // this window still plays
         second.tick(600);
