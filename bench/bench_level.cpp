@@ -9,6 +9,7 @@
 
 #include "BenchGame.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Physics.h"
@@ -49,8 +50,9 @@ bool enterLevel(BenchGame& g, int level, int gun) {
 
 int liveTargets() {
     int n = 0;
-    if (engine::GameObject* level = find("Level"))
-        for (auto* t : level->GetComponentsInChildren<NewTargetCpt>(true)) n += !t->isDestoryed();
+    if (engine::Scene* level = engine::SceneManager::get().GetScene("Level"))
+        for (const auto& root : level->roots())
+            for (auto* t : root->GetComponentsInChildren<NewTargetCpt>(true)) n += !t->isDestoryed();
     return n;
 }
 
@@ -135,7 +137,16 @@ void BM_TwelvePelletRays(benchmark::State& state) {
         return;
     }
     auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
-    const glm::vec2 aim(360, 680);
+    // Through the first live target, as a player would aim.
+    glm::vec2 aim(360, 680);
+    if (engine::Scene* level = engine::SceneManager::get().GetScene("Level"))
+        for (const auto& root : level->roots())
+            for (auto* t : root->GetComponentsInChildren<NewTargetCpt>())
+                if (!t->isDestoryed()) {
+                    aim = glm::vec2(cam->WorldToScreenPoint(t->transform().position() + glm::vec3(0, 0.4f, 0)));
+                    goto aimed;
+                }
+aimed:
     int hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < 12; ++i) {

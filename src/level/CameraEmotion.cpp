@@ -1,4 +1,5 @@
 #include "level/CameraEmotion.h"
+#include "level/NewLevelMessages.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
@@ -134,7 +135,7 @@ void CameraEmotion::arrived(int n) {
     roundIdx = n;
     NewLevelModel::_Instance().isPause = false;
     MediaManager::stopSound(RES_SOUND_TYPE::NL_WALK);
-    MessageCenter::_Instance().SendMsg("nl_round_change_done", KeyAndValue(std::string("1"), n));
+    MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_round_change_done, KeyAndValue(std::string("1"), n));
 }
 
 void CameraEmotion::FocusObject(engine::GameObject*) {

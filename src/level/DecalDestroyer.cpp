@@ -1,4 +1,5 @@
 #include "level/DecalDestroyer.h"
+#include "level/NewLevelMessages.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
@@ -29,7 +30,7 @@ void DecalDestroyer::recycle() {
     engine::GameObject* self = &gameObject();
     const std::string& name = self->name();
     const char* msg = nullptr;
-    if (name.find("Gun_SparkExplosion") != std::string::npos) msg = "pool_recycle_glow";
-    else if (name.find("BulletHole") != std::string::npos) msg = "pool_recycle_hole";
+    if (name.find("Gun_SparkExplosion") != std::string::npos) msg = NewLevelMessages::pool_recycle_glow;
+    else if (name.find("BulletHole") != std::string::npos) msg = NewLevelMessages::pool_recycle_hole;
     if (msg) MessageCenter::_Instance().SendMsg(msg, KeyAndValue(std::string(), self));
 }

@@ -1,4 +1,5 @@
 #include "level/FreeLookTouchPad.h"
+#include "level/NewLevelMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,13 +55,13 @@ void FreeLookTouchPad::OnDestroy() {
 void FreeLookTouchPad::onPress(engine::GameObject*) {
     NewLevelModel::_Instance().inTouch = true;
     if (archorView) engine::DOScale(archorView->transform(), 0.9f, 0.1f).SetEase(engine::Ease::OutSine);
-    MessageCenter::_Instance().SendMsg("nl_offTouchTip");
+    MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_offTouchTip);
 }
 
 void FreeLookTouchPad::onRelease(engine::GameObject*) {
     NewLevelModel::_Instance().inTouch = false;
     if (archorView) engine::DOScale(archorView->transform(), 1.0f, 0.1f).SetEase(engine::Ease::OutSine);
-    MessageCenter::_Instance().SendMsg("nl_onTouchTip");
+    MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_onTouchTip);
 }
 
 void FreeLookTouchPad::onBeginDrag(const engine::PointerEventData& e) { mLastPos = e.position; }

@@ -24,4 +24,20 @@ inline constexpr const char* nl_check_round_over = "nl_check_round_over";
 inline constexpr const char* nl_onCheckHaveTargetScreen = "nl_onCheckHaveTargetScreen";
 inline constexpr const char* nl_onTargetInScreen = "nl_onTargetInScreen";
 inline constexpr const char* nl_onPopShowATarget = "nl_onPopShowATarget";
+// Driver, aim, camera, reload display and pools
+inline constexpr const char* UI_addMask = "UI_addMask";
+inline constexpr const char* nl_UI_flash = "nl_UI_flash";
+inline constexpr const char* nl_game_level_abort_revive = "nl_game_level_abort_revive";
+inline constexpr const char* nl_game_level_entry = "nl_game_level_entry";
+inline constexpr const char* nl_offTouchTip = "nl_offTouchTip";
+inline constexpr const char* nl_onHideTip = "nl_onHideTip";
+inline constexpr const char* nl_onShowTip = "nl_onShowTip";
+inline constexpr const char* nl_onTouchTip = "nl_onTouchTip";
+inline constexpr const char* nl_refill_done = "nl_refill_done";
+inline constexpr const char* nl_removeRefillState = "nl_removeRefillState";
+inline constexpr const char* nl_resumeAll = "nl_resumeAll";
+inline constexpr const char* nl_round_change_done = "nl_round_change_done";
+inline constexpr const char* nl_scene_hit_x_target = "nl_scene_hit_x_target";
+inline constexpr const char* pool_recycle_glow = "pool_recycle_glow";
+inline constexpr const char* pool_recycle_hole = "pool_recycle_hole";
 }  // namespace NewLevelMessages

@@ -1,4 +1,5 @@
 #include "level/NewShootLevelReloadingUI.h"
+#include "level/NewLevelMessages.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
@@ -39,17 +40,17 @@ void NewShootLevelReloadingUI::Init() {
     if (mReloading) mReloading->SetActive(false);
     if (mMask) mMask->gameObject().SetActive(false);
     mUseWeapon = NewLevelModel::_Instance().UseWeapon();
-    AddListener("nl_clip", MsgHandler(this, &NewShootLevelReloadingUI::onClip));
-    AddListener("nl_refill", MsgHandler(this, &NewShootLevelReloadingUI::onRefill));
-    AddListener("nl_removeRefillState", MsgHandler(this, &NewShootLevelReloadingUI::onRemoveRefillState));
+    AddListener(NewLevelMessages::nl_clip, MsgHandler(this, &NewShootLevelReloadingUI::onClip));
+    AddListener(NewLevelMessages::nl_refill, MsgHandler(this, &NewShootLevelReloadingUI::onRefill));
+    AddListener(NewLevelMessages::nl_removeRefillState, MsgHandler(this, &NewShootLevelReloadingUI::onRemoveRefillState));
     mListening = true;
 }
 
 void NewShootLevelReloadingUI::OnDestroy() {
     if (!mListening) return;
-    RemoveListener("nl_clip", MsgHandler(this, &NewShootLevelReloadingUI::onClip));
-    RemoveListener("nl_refill", MsgHandler(this, &NewShootLevelReloadingUI::onRefill));
-    RemoveListener("nl_removeRefillState", MsgHandler(this, &NewShootLevelReloadingUI::onRemoveRefillState));
+    RemoveListener(NewLevelMessages::nl_clip, MsgHandler(this, &NewShootLevelReloadingUI::onClip));
+    RemoveListener(NewLevelMessages::nl_refill, MsgHandler(this, &NewShootLevelReloadingUI::onRefill));
+    RemoveListener(NewLevelMessages::nl_removeRefillState, MsgHandler(this, &NewShootLevelReloadingUI::onRemoveRefillState));
     mListening = false;
 }
 
@@ -97,7 +98,7 @@ void NewShootLevelReloadingUI::finishReload() {
         engine::Image* mask = mMask;
         engine::DOFade(*mMask, 0.0f, 0.2f).SetEase(engine::Ease::OutSine).OnComplete([mask] { mask->gameObject().SetActive(false); });
     }
-    SendMsg("nl_refill_done");
+    SendMsg(NewLevelMessages::nl_refill_done);
 }
 
 void NewShootLevelReloadingUI::onRemoveRefillState(const KeyAndValue*) {
@@ -110,5 +111,5 @@ void NewShootLevelReloadingUI::onRemoveRefillState(const KeyAndValue*) {
     stopAllTasks();
     if (mReloading) mReloading->SetActive(false);
     mIsReloading = false;
-    SendMsg("nl_refill_done");
+    SendMsg(NewLevelMessages::nl_refill_done);
 }

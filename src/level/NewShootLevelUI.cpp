@@ -1,4 +1,7 @@
 #include "level/NewShootLevelUI.h"
+#include "frame/messages/TutorialMessages.h"
+#include "level/NewLevelMessages.h"
+#include "frame/messages/ModeMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +65,13 @@ namespace {
 
 // Every message the driver answers; one handler sorts them by name.
 constexpr const char* kMessages[] = {
-    "nl_round_change_done", "nl_game_level_start", "nl_game_level_roundDone", "nl_game_level_try_revive",
-    "nl_game_level_revive_start", "nl_game_level_abort_revive", "nl_game_level_over", "nl_game_level_entry",
-    "nl_scene_hit_x_target", "nl_check_round_over", "nl_level_timer", "nl_level_targetScoreSet", "nl_resumeAll",
-    "UI_pause_continue", "UI_pause_restart", "UI_pause_exit", "UI_addMask", "UI_removeMask",
-    "nl_UI_del_blood", "nl_UI_gem_reward", "nl_UI_flash", "nl_beforeLastTargetKill", "nl_onCheckShowNumberBlood",
-    "nl_onShowTip", "nl_onHideTip", "nl_onTouchTip", "nl_offTouchTip", "pool_recycle_hole", "pool_recycle_glow",
-    "nl_refill", "nl_refill_done",
+    NewLevelMessages::nl_round_change_done, NewLevelMessages::nl_game_level_start, NewLevelMessages::nl_game_level_roundDone, NewLevelMessages::nl_game_level_try_revive,
+    NewLevelMessages::nl_game_level_revive_start, NewLevelMessages::nl_game_level_abort_revive, NewLevelMessages::nl_game_level_over, NewLevelMessages::nl_game_level_entry,
+    NewLevelMessages::nl_scene_hit_x_target, NewLevelMessages::nl_check_round_over, NewLevelMessages::nl_level_timer, NewLevelMessages::nl_level_targetScoreSet, NewLevelMessages::nl_resumeAll,
+    msg::UI_pause_continue, msg::UI_pause_restart, msg::UI_pause_exit, NewLevelMessages::UI_addMask, msg::UI_removeMask,
+    NewLevelMessages::nl_UI_del_blood, NewLevelMessages::nl_UI_gem_reward, NewLevelMessages::nl_UI_flash, NewLevelMessages::nl_beforeLastTargetKill, NewLevelMessages::nl_onCheckShowNumberBlood,
+    NewLevelMessages::nl_onShowTip, NewLevelMessages::nl_onHideTip, NewLevelMessages::nl_onTouchTip, NewLevelMessages::nl_offTouchTip, NewLevelMessages::pool_recycle_hole, NewLevelMessages::pool_recycle_glow,
+    NewLevelMessages::nl_refill, NewLevelMessages::nl_refill_done,
 };
 
 template <class T>
@@ -285,7 +288,7 @@ void NewShootLevelUI::changeToRound(int n) {
     if (mRoundBanner) mRoundBanner->showRoundAction(n);
     // The camera goes last: a round reported at once must find its layout in place.
     if (mCameraEmotion) mCameraEmotion->ChangeToRound(n);
-    else MessageCenter::_Instance().SendMsg("nl_round_change_done", KeyAndValue(std::string("1"), n));
+    else MessageCenter::_Instance().SendMsg(NewLevelMessages::nl_round_change_done, KeyAndValue(std::string("1"), n));
 }
 
 void NewShootLevelUI::regenerateDecorations(GameObject* view) {
@@ -500,7 +503,7 @@ void NewShootLevelUI::onTouchPause() {
     stopRoundTime();
     UIManager::_Instance().OpenUIWithoutMask("PausePage", &gameObject());
     addMask(kDarkMaskAlpha);
-    SendMsg("nl_onHideTip");
+    SendMsg(NewLevelMessages::nl_onHideTip);
     pauseAllCarriers();
     model.isPause = true;
 }
@@ -511,7 +514,7 @@ void NewShootLevelUI::onTouchRefill() {
         ToastMessage::showLevelToast(GameText::getText("new_shoot_tip2"), false, 0);
         return;
     }
-    SendMsg("nl_refill");
+    SendMsg(NewLevelMessages::nl_refill);
 }
 
 void NewShootLevelUI::onRoundDone() {
@@ -536,7 +539,7 @@ void NewShootLevelUI::onLevelOver() {
     mIsRevived = false;
     mIsXRevived = false;
     stopRoundTime();
-    SendMsg("nl_onHideTip");
+    SendMsg(NewLevelMessages::nl_onHideTip);
     if (mCameraEmotion) mCameraEmotion->releaseFocus();
     delay(0.5f, [this] {
         pauseAllCarriers();
@@ -565,7 +568,7 @@ void NewShootLevelUI::onRestart() {
         model.roundIdx = 1;
         changeToRound(1);
     }
-    SendMsg("nl_onShowTip");
+    SendMsg(NewLevelMessages::nl_onShowTip);
 }
 
 void NewShootLevelUI::onPauseExit() {
@@ -613,7 +616,7 @@ void NewShootLevelUI::leaveLevel() {
     model.inTouch = false;
     model.isPause = false;
     scenes.UnloadScene("Level");
-    MessageCenter::_Instance().SendMsg("UI_check_guide_buy_finger");
+    MessageCenter::_Instance().SendMsg(msg::UI_check_guide_buy_finger);
 }
 
 // ---------------------------------------------------------------- messages
@@ -621,32 +624,32 @@ void NewShootLevelUI::leaveLevel() {
 void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) {
     NewLevelModel& model = NewLevelModel::_Instance();
     if (mLeaving) return;
-    if (name == "nl_round_change_done") {
+    if (name == NewLevelMessages::nl_round_change_done) {
         int n = model.roundIdx;
         if (kv) n = kv->getOr<int>(n);
         startRound(n);
-    } else if (name == "nl_game_level_start") {
+    } else if (name == NewLevelMessages::nl_game_level_start) {
         startRoundTime();
-    } else if (name == "nl_game_level_roundDone") {
+    } else if (name == NewLevelMessages::nl_game_level_roundDone) {
         onRoundDone();
-    } else if (name == "nl_game_level_try_revive") {
+    } else if (name == NewLevelMessages::nl_game_level_try_revive) {
         UIBase* revive = UIManager::_Instance().OpenUIWithoutMask("NewLevelRevivePage", &gameObject());
         addMask(kDarkMaskAlpha);
-        SendMsg("nl_onHideTip");
+        SendMsg(NewLevelMessages::nl_onHideTip);
         pauseAllCarriers();
         // Without a revive page the offer cannot be taken: it counts as declined.
         if (!revive) model.setGameState(NL_LEVEL_STATE::OVER);
-    } else if (name == "nl_game_level_revive_start") {
+    } else if (name == NewLevelMessages::nl_game_level_revive_start) {
         startRoundTime();
-    } else if (name == "nl_game_level_abort_revive") {
+    } else if (name == NewLevelMessages::nl_game_level_abort_revive) {
         model.setGameState(NL_LEVEL_STATE::OVER);
-    } else if (name == "nl_game_level_over") {
+    } else if (name == NewLevelMessages::nl_game_level_over) {
         onLevelOver();
-    } else if (name == "nl_game_level_entry") {
+    } else if (name == NewLevelMessages::nl_game_level_entry) {
         onLevelEntry(kv ? kv->getOr<bool>(false) : false);
-    } else if (name == "nl_scene_hit_x_target") {
+    } else if (name == NewLevelMessages::nl_scene_hit_x_target) {
         if (m_isXTargetGuide) {
-            SendMsg("UI_pause_restart");
+            SendMsg(msg::UI_pause_restart);
             return;
         }
         model.dieType = 1;
@@ -656,54 +659,54 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
         } else {
             model.setGameState(NL_LEVEL_STATE::OVER);
         }
-    } else if (name == "nl_check_round_over") {
+    } else if (name == NewLevelMessages::nl_check_round_over) {
         model.checkRoundOver();
-    } else if (name == "nl_level_timer") {
+    } else if (name == NewLevelMessages::nl_level_timer) {
         if (mTimeLabel && kv) mTimeLabel->setText(std::to_string(kv->getOr<int>(0)));
-    } else if (name == "nl_level_targetScoreSet") {
+    } else if (name == NewLevelMessages::nl_level_targetScoreSet) {
         if (mLevelLabel) mLevelLabel->setText(nlFormat("ShootingLevelPage_level_title", {std::to_string(model.Level())}));
         if (mTargetLabel && kv)
             if (const std::string* s = kv->get<std::string>()) mTargetLabel->setText(*s);
-    } else if (name == "nl_resumeAll") {
+    } else if (name == NewLevelMessages::nl_resumeAll) {
         resumeAllCarriers();
-    } else if (name == "UI_pause_continue") {
+    } else if (name == msg::UI_pause_continue) {
         resumeAllCarriers();
         removeMask();
         startRoundTime();
-        SendMsg("nl_onShowTip");
+        SendMsg(NewLevelMessages::nl_onShowTip);
         model.isPause = false;
-    } else if (name == "UI_pause_restart") {
+    } else if (name == msg::UI_pause_restart) {
         onRestart();
-    } else if (name == "UI_pause_exit") {
+    } else if (name == msg::UI_pause_exit) {
         onPauseExit();
-    } else if (name == "UI_addMask") {
+    } else if (name == NewLevelMessages::UI_addMask) {
         addMask(kDarkMaskAlpha);
-    } else if (name == "UI_removeMask") {
+    } else if (name == msg::UI_removeMask) {
         removeMask();
-    } else if (name == "nl_UI_del_blood") {
+    } else if (name == NewLevelMessages::nl_UI_del_blood) {
         showDamageNumber(kv);
-    } else if (name == "nl_UI_gem_reward") {
+    } else if (name == NewLevelMessages::nl_UI_gem_reward) {
         showGemTip();
-    } else if (name == "nl_UI_flash") {
+    } else if (name == NewLevelMessages::nl_UI_flash) {
         showFlash();
-    } else if (name == "nl_beforeLastTargetKill") {
+    } else if (name == NewLevelMessages::nl_beforeLastTargetKill) {
         if (mCameraEmotion) mCameraEmotion->FocusObject(nullptr);
-        SendMsg("nl_removeRefillState");
+        SendMsg(NewLevelMessages::nl_removeRefillState);
         if (mTipPanel) mTipPanel->SetActive(false);
-    } else if (name == "nl_onCheckShowNumberBlood") {
+    } else if (name == NewLevelMessages::nl_onCheckShowNumberBlood) {
         restartRevealTimer();
-    } else if (name == "nl_onShowTip") {
+    } else if (name == NewLevelMessages::nl_onShowTip) {
         if (!refilling && mAimHolder) mAimHolder->SetActive(true);
         if (mTipText && model.Level() <= NewShootDefines::TOUCH_TIP_LEVEL_LIMIT) mTipText->gameObject().SetActive(true);
-    } else if (name == "nl_onHideTip") {
+    } else if (name == NewLevelMessages::nl_onHideTip) {
         if (mAimHolder) mAimHolder->SetActive(false);
         if (mTipText) mTipText->gameObject().SetActive(false);
-    } else if (name == "nl_onTouchTip") {
+    } else if (name == NewLevelMessages::nl_onTouchTip) {
         if (mTipText) mTipText->gameObject().SetActive(true);
         if (mAim) mAim->setShootEnable(false);
-    } else if (name == "nl_offTouchTip") {
+    } else if (name == NewLevelMessages::nl_offTouchTip) {
         if (mTipText) mTipText->gameObject().SetActive(false);
-    } else if (name == "pool_recycle_hole" || name == "pool_recycle_glow") {
+    } else if (name == NewLevelMessages::pool_recycle_hole || name == NewLevelMessages::pool_recycle_glow) {
         GameObject* const* o = kv ? kv->get<GameObject*>() : nullptr;
         if (!o || !*o) return;
         // A hole whose target broke comes back early: its own timer must not return it again.
@@ -711,13 +714,13 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
             d->forceRecycle();
             return;
         }
-        (name == "pool_recycle_hole" ? mHolePool : mGlowPool)->Release(*o);
-    } else if (name == "nl_refill") {
+        (name == NewLevelMessages::pool_recycle_hole ? mHolePool : mGlowPool)->Release(*o);
+    } else if (name == NewLevelMessages::nl_refill) {
         if (mUseWeapon && !(mCameraEmotion && mCameraEmotion->isSlowMode())) {
             refilling = true;
             hideShootTips();
         }
-    } else if (name == "nl_refill_done") {
+    } else if (name == NewLevelMessages::nl_refill_done) {
         refilling = false;
         showShootTips();
     }
