@@ -613,7 +613,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     m_maxUnlock = idx;
     saveInt("maxUnlock", idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
-    AdStatistics::StatCustomEvent("解锁新枪", &props);
+    AdStatistics::StatCustomEvent("解锁新枪", &props);  // "new gun unlocked"
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send(msg::game_unlockNewGun);
     if (idx == 15) {
