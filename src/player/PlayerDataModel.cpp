@@ -79,7 +79,9 @@ engine::KeyValueStore& PlayerDataModel::store() const {
 }
 
 engine::KeyValueStore::Transaction PlayerDataModel::transaction() const {
-    return store().transaction();
+    auto step = store().transaction();
+    if (LocalServerHelper::instance) LocalServerHelper::instance->noteSaved(store());
+    return step;
 }
 
 void PlayerDataModel::Init() {
