@@ -74,3 +74,17 @@ add_custom_command(
   COMMENT "Building target models and round layouts")
 add_custom_target(level3d_assets ALL DEPENDS ${ZORV_LEVEL3D_OUTPUTS})
 add_dependencies(assets level3d_assets)
+
+# The application icon at the usual sizes, painted by tools/genicons from a gun picture.
+set(ZORV_ICON_SIZES 16 24 32 48 64 128 256 512)
+set(ZORV_ICON_OUTPUTS)
+foreach(size ${ZORV_ICON_SIZES})
+  list(APPEND ZORV_ICON_OUTPUTS ${ZORV_ASSET_DIR}/Icons/zorvgun-${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${ZORV_ICON_OUTPUTS}
+  COMMAND tool_genicons ${ZORV_ASSET_DIR}/Icons ${ZORV_ASSET_DIR}/Sprites/food_33_big.png
+  DEPENDS tool_genicons ${ZORV_ASSET_DIR}/Sprites/food_33_big.png
+  COMMENT "Painting the application icon")
+add_custom_target(icon_assets ALL DEPENDS ${ZORV_ICON_OUTPUTS})
+add_dependencies(assets icon_assets)
