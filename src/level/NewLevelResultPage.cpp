@@ -132,7 +132,8 @@ void NewLevelResultPage::Init() {
     for (const char* l : {"labelGet", "boldTxt", "labelVideo", "labelFree", "labelReturn", "labelMerge", "labelLevelTitle"})
         if (GameObject* o = findChild(l)) UIHelper::LabelTextReplace(o->GetComponent<engine::Text>());
 
-    AddClick("Close", [this](GameObject*) { onClickCollect(); });
+    // A layout may offer a plain close as well.
+    if (findChild("Close")) AddClick("Close", [this](GameObject*) { onClickCollect(); });
     AddClick("btn_get", [this](GameObject*) { onClickCollect(); });
     AddClick("btn_get_boldly", [this](GameObject*) { onClickCollect(); });
     AddClick("btn_doubleget", [this](GameObject*) { onClickDouble(); });

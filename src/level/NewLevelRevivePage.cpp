@@ -58,7 +58,8 @@ void NewLevelRevivePage::Init() {
     }
     fillOffer();
     AddClick("btnClose", [this](GameObject*) { onClickGiveUp(); });
-    AddClick("Close", [this](GameObject*) { onClickGiveUp(); });
+    // A layout may offer a plain close as well.
+    if (findChild("Close")) AddClick("Close", [this](GameObject*) { onClickGiveUp(); });
     AddClick("btn_start", [this](GameObject*) { onClickRevive(); });
     mOpen = true;
 }
