@@ -9,7 +9,9 @@ inline std::string nlFormat(const std::string& key, std::initializer_list<std::s
     std::string t = GameText::getText(key);
     int i = 0;
     for (const std::string& a : args) {
-        const std::string mark = "{" + std::to_string(i++) + "}";
+        std::string mark = "{";
+        mark += std::to_string(i++);
+        mark += '}';
         for (size_t p = t.find(mark); p != std::string::npos; p = t.find(mark, p + a.size())) t.replace(p, mark.size(), a);
     }
     return t;

@@ -328,7 +328,7 @@ void NewLevelResultPage::runUnlockOrGem() {
                     return;
                 }
                 shown = gem;
-                setText(textIn(gem, "labelNum"), "x" + std::to_string(NewLevelModel::_Instance().gemReward));
+                setText(textIn(gem, "labelNum"), std::string("x").append(std::to_string(NewLevelModel::_Instance().gemReward)));
             }
             show(host, false);
             if (!shown) return;

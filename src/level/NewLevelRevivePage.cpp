@@ -74,7 +74,7 @@ void NewLevelRevivePage::fillOffer() {
     const NL_LEVEL_STATE s = NewLevelModel::_Instance().GameState();
     if (s == NL_LEVEL_STATE::REVIVE) {
         if (mTipLabel)
-            mTipLabel->setText("+" + std::to_string(GameConfigMnger::changeReliveSecond) + " " +
+            mTipLabel->setText(std::string("+").append(std::to_string(GameConfigMnger::changeReliveSecond)) + " " +
                                GameText::getText("ShootingLevelRelivePage_second"));
         if (mTitlePic) mTitlePic->SetActive(false);
         if (mAddTimePic) mAddTimePic->SetActive(true);

@@ -227,7 +227,7 @@ void RangeHeader::onRangeOver(const KeyAndValue*) { stopTimer(); }
 
 void RangeHeader::onCombo(const KeyAndValue* kv) {
     const int v = kv ? kv->getOr<int>(0) : 0;
-    RangeFx::setText(mComboXCount, "x" + std::to_string(v));
+    RangeFx::setText(mComboXCount, std::string("x").append(std::to_string(v)));
     if (!mCombo) return;
     mCombo->SetActive(true);
     engine::CanvasGroup* g = RangeFx::group(mCombo);

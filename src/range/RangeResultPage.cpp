@@ -94,7 +94,7 @@ void RangeResultPage::refreshOpenPage() {
     RangeModel& m = RangeModel::_Instance();
     PlayerDataModel& player = PlayerDataModel::_Instance();
     MediaManager::PlaySound(RES_SOUND_TYPE::CHEER);
-    std::map<std::string, std::any> p{{"gun", "." + std::to_string(player.m_doubleSeat)}};
+    std::map<std::string, std::any> p{{"gun", std::string(".").append(std::to_string(player.m_doubleSeat))}};
     AdStatistics::StatCustomEvent(kFinishEvent, &p);
 
     const bool freeDouble = GuideMnger::_Instance().Step() == GUIDE_STEP::NEW_SHOOT_REWARD;

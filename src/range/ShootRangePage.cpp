@@ -42,7 +42,7 @@ T* panel(UIBase& page, const char* name) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 void recordEnter() {
-    std::map<std::string, std::any> p{{"gun", "." + std::to_string(PlayerDataModel::_Instance().m_doubleSeat)}};
+    std::map<std::string, std::any> p{{"gun", std::string(".").append(std::to_string(PlayerDataModel::_Instance().m_doubleSeat))}};
     AdStatistics::StatCustomEvent(kEnterEvent, &p);
 }
 }  // namespace

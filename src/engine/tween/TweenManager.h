@@ -64,7 +64,8 @@ public:
     // to smooth time step by smoothedDt instead (the scaled time when not given).
     void update(float scaledDt, float smoothedDt = -1);
 
-    // Tweens and sequences with that target, nested ones included. Returns how many.
+    // Tweens and sequences with that target, each returning how many: Kill takes nested
+    // ones too; Pause and Play flag the top-level ones (nested tweens follow their sequence).
     int Kill(const void* target, bool complete = false);
     int Pause(const void* target);
     int Play(const void* target);

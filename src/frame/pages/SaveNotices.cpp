@@ -35,7 +35,7 @@ std::string SaveNotices::wording(const engine::KeyValueStore::Notice& notice) {
     // The file's own name: the text names the folder (the game's data folder).
     // Its stamp goes on a line of its own: the name is too long for one line of a toast.
     std::string name = std::filesystem::path(notice.keptAs).filename().string();
-    if (auto dash = name.find("damaged-"); dash != std::string::npos) name.insert(dash + 8, "\n");
+    if (auto dash = name.find("damaged-"); dash != std::string::npos) name = name.substr(0, dash + 8).append("\n").append(name, dash + 8);
     fill(text, "{1}", name);
     return text;
 }

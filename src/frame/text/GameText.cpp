@@ -40,7 +40,9 @@ std::string GameText::getTextInline(const std::string& name) {
 std::string GameText::format(std::string text, std::initializer_list<std::string> args) {
     size_t i = 0;
     for (const std::string& arg : args) {
-        const std::string slot = "{" + std::to_string(i++) + "}";
+        std::string slot = "{";
+        slot += std::to_string(i++);
+        slot += '}';
         if (auto at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), arg);
     }
     return text;
