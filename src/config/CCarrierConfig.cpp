@@ -24,7 +24,7 @@ int CCarrierConfig::getRandomBlock() const {
     for (int b : blocks)
         if (!(isXTarget(b) && level < NewShootDefines::blockXStartLevel)) kinds.push_back(b);
     if (kinds.empty()) {
-        engine::Log::error(" 载体 :" + std::to_string(idx) + " 没有可匹配的障碍物");
+        engine::Log::error(" 载体 :" + std::to_string(idx) + " 没有可匹配的障碍物");  // "carrier N has no matching obstacle"
         return 0;
     }
     return NewShootDefines::pickUniform(kinds);
@@ -62,7 +62,7 @@ int CCarrierConfig::getRandomAniEmotion(int emotionIdx, bool excludeAction4) con
     for (int e : emotions)
         if (allowed.count(e)) kept.push_back(e);
     if (kept.empty()) {
-        engine::Log::error("没找到合适的行为模式");
+        engine::Log::error("没找到合适的行为模式");  // "no suitable movement pattern found"
         return 1;
     }
     return NewShootDefines::pickUniform(kept);

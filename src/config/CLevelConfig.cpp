@@ -106,5 +106,5 @@ void CLevelConfig::genTargets(bool isBoss, int round) {
         }
     }
     ctx.setSpecialBottleNum(bottles);
-    engine::Log::info("特殊啤酒瓶子数量:" + std::to_string(bottles));
+    engine::Log::info("特殊啤酒瓶子数量:" + std::to_string(bottles));  // "number of special beer bottles"
 }

@@ -60,7 +60,7 @@ void TableManager::AddWeapon(int id) {
 WeaponModel* TableManager::GetWeapon(int id) {
     auto it = weaponModelDic.find(id);
     if (it == weaponModelDic.end()) {
-        engine::Log::error("没有该装备");
+        engine::Log::error("没有该装备");  // "no such gun"
         return nullptr;
     }
     return it->second.get();

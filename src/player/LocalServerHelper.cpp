@@ -79,6 +79,12 @@ void LocalServerHelper::notePlay(float dt) {
     recordSeen();
 }
 
+void LocalServerHelper::noteSaved(const engine::KeyValueStore& into) {
+    if (m_away || !m_counted || &into != &store()) return;
+    m_sinceSeen = 0;
+    recordSeen();
+}
+
 void LocalServerHelper::recordSeen() {
     auto step = store().transaction();
     m_lastOfflineAt = seenNow();
@@ -141,6 +147,7 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
                 std::clamp<int64_t>(left, 0, GameConfigMnger::energyUpdateIntervalS);
             handleTodayStatus(jsonResult);
             handleOffline(jsonResult);
+            m_counted = true;
             break;
         }
         case LOCAL_HELPER_TYPE::ENERGY_UPDATE: {
@@ -161,6 +168,7 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
             initLocalServer();
             handleOffline(jsonResult);
             handleTodayStatus(jsonResult);
+            m_counted = true;
             break;
         case LOCAL_HELPER_TYPE::RESET_SUPPLYBOX:
             m_supplyTimes = 0;
@@ -180,6 +188,7 @@ void LocalServerHelper::updateRecoverEnergyTime() {
 void LocalServerHelper::callOffline() {
     recordSeen();
     m_away = true;  // until the game is back (LOGIN or GETONLINE)
+    m_counted = false;
 }
 
 int LocalServerHelper::handleEnergy() {

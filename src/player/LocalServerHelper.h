@@ -52,6 +52,9 @@ class LocalServerHelper : public engine::Component {
     void Update(float dt) override;
     void notePlay(float dt);
     static constexpr float kSeenEverySeconds = 5.0f;
+    // A saved player action carries the moment it was seen in the same step, so a crash
+    // right after it pays no offline time twice. Only for the store this helper keeps.
+    void noteSaved(const engine::KeyValueStore& into);
 
     static LocalServerHelper* instance;
 
@@ -100,6 +103,8 @@ class LocalServerHelper : public engine::Component {
     void recordSeen();
     mutable int64_t m_latestSeen = 0;
     bool m_away = false;
+    // Saved actions note the moment only once this start's time away has been counted.
+    bool m_counted = false;
     float m_sinceSeen = 0;
     engine::KeyValueStore& store() const;
     PlayerDataModel& record() const;

@@ -79,7 +79,9 @@ engine::KeyValueStore& PlayerDataModel::store() const {
 }
 
 engine::KeyValueStore::Transaction PlayerDataModel::transaction() const {
-    return store().transaction();
+    auto step = store().transaction();
+    if (LocalServerHelper::instance) LocalServerHelper::instance->noteSaved(store());
+    return step;
 }
 
 void PlayerDataModel::Init() {
@@ -613,7 +615,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
     m_maxUnlock = idx;
     saveInt("maxUnlock", idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
-    AdStatistics::StatCustomEvent("解锁新枪", &props);
+    AdStatistics::StatCustomEvent("解锁新枪", &props);  // "new gun unlocked"
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
     send(msg::game_unlockNewGun);
     if (idx == 15) {

@@ -240,6 +240,14 @@ Picture muzzleLight(int size) {
     return p;
 }
 
+// The soft warm glow over the range on each shot: bright in the middle, gone at the edge.
+Picture shotFlash(int size) {
+    const float c = float(size) / 2;
+    Picture p(size, size);
+    for (int i = 10; i >= 1; --i) p.fillCircle(c, c, c * float(i) / 10.0f, Paint::solid(Color{1, 0.93f, 0.7f, 0.035f}));
+    return p;
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
     RangeSprites::registerAll();
     return true;
@@ -266,4 +274,5 @@ void RangeSprites::registerAll() {
     SpritePainters::add("UI/range/fire", [] { return fireButton(200); });
     SpritePainters::add("UI/range/knob", [] { return sliderKnob(150, 110); });
     SpritePainters::add("UI/range/muzzle", [] { return muzzleLight(200); });
+    SpritePainters::add("UI/range/flash", [] { return shotFlash(260); });
 }

@@ -42,10 +42,8 @@ void AdPlaceholderUI::Update(float) {
 void AdPlaceholderUI::refresh() {
     if (total_ <= 0) return;
     if (mLabelCountdown) {
-        std::string t = GameText::getText("ad_placeholder_countdown");
         const std::string secs = std::to_string(static_cast<int>(std::ceil(remaining_ - 1e-4f)));
-        if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, secs);
-        mLabelCountdown->setText(t);
+        mLabelCountdown->setText(GameText::formatKey("ad_placeholder_countdown", {secs}));
     }
     if (mProgressBar) mProgressBar->setFillAmount(1.0f - remaining_ / total_);
 }

@@ -33,20 +33,20 @@ void AdStatistics::StatCustomEvent(const std::string& eventName, const std::map<
 void AdStatistics::StatCustomEvent_tryWatchVideo(const std::string& watchPoint, bool isFake) {
     if (playerIsNew() || isFake) return;
     const std::map<std::string, std::any> params{{"position", watchPoint}};
-    StatCustomEvent("观看视频广告-开始", &params);
+    StatCustomEvent("观看视频广告-开始", &params);  // "rewarded video - started"
     ZorvStatistics::logEvent("video", "videostep", 0, "videotype", watchPoint);
 }
 
 void AdStatistics::StatCustomEvent_completeWatchVideo(const std::string& watchPoint, bool isFake) {
     if (playerIsNew() || isFake) return;
     const std::map<std::string, std::any> params{{"position", watchPoint}};
-    StatCustomEvent("观看视频广告-完成", &params);
+    StatCustomEvent("观看视频广告-完成", &params);  // "rewarded video - finished"
     ZorvStatistics::logEvent("video", "videostep", 1, "videotype", watchPoint);
 }
 
 void AdStatistics::StatCustomEvent_errorWatchVideo(const std::string& watchPoint, const std::string& errorType) {
     const std::map<std::string, std::any> params{{"position", watchPoint}};
-    StatCustomEvent("观看视频广告-失败", &params);
+    StatCustomEvent("观看视频广告-失败", &params);  // "rewarded video - failed"
     ZorvStatistics::Properties p = ZorvStatistics::Properties::object();
     p["videostep"] = 2;
     p["videotype"] = watchPoint;
@@ -57,6 +57,6 @@ void AdStatistics::StatCustomEvent_errorWatchVideo(const std::string& watchPoint
 void AdStatistics::StatCustomEvent_interstitialAd(const std::string& showType) {
     ZorvStatistics::logEvent("InsertAD", "Adtype", showType);
     const std::map<std::string, std::any> params{{"position", showType}};
-    StatCustomEvent("显示插屏", &params);
+    StatCustomEvent("显示插屏", &params);  // "interstitial shown"
 }
 

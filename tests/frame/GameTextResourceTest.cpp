@@ -185,3 +185,21 @@ TEST(ParticleLengthTest, LongestEffectOrMinusOneWhenAnyLoops) {
 }
 
 }  // namespace
+
+TEST(GameTextFormat, FillsTheFirstOfEachPlaceholderInOrderAndSkipsMissingOnes) {
+    struct Case {
+        const char* text;
+        std::initializer_list<std::string> args;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Lv.{0}", {"7"}, "Lv.7"},
+        {"{0} x{1}%", {"Speed", "100"}, "Speed x100%"},
+        {"{1} before {0}", {"a", "b"}, "b before a"},
+        {"{0} and {0}", {"x"}, "x and {0}"},
+        {"no slot", {"x"}, "no slot"},
+        {"{0}{2}", {"a", "b", "c"}, "ac"},
+        {"{1}", {"a"}, "{1}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameText::format(c.text, c.args), c.want) << c.text;
+}

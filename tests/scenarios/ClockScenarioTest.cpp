@@ -106,4 +106,24 @@ TEST_F(ClockScenario, AGameKilledDuringPlayPaysOnlyTheTimeAwayAtTheNextStart) {
     EXPECT_LE(paid, perSecond * int64_t(65)) << "the killed session was paid again";
 }
 
+TEST_F(ClockScenario, AnActionSavedBetweenTheTimedNotesCarriesTheMomentItWasSeen) {
+    testsupport::TempDir dir("clock-action");
+    testsupport::TempDir killed("clock-action-killed");
+    testsupport::GameHarness::Options o;
+    o.dataDir = dir.str();
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    // Twelve seconds of play: the timed note was last taken at ten.
+    for (int s = 0; s < 12; ++s) {
+        clock->advance(1);
+        ASSERT_TRUE(h.wait(1.0f)) << h.error();
+    }
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    // Killed right after the purchase: the disk holds what the game wrote so far.
+    for (const char* f : {"prefs.db", "prefs.db-wal"})
+        if (fs::exists(dir.file(f))) fs::copy_file(dir.file(f), killed.file(f));
+    engine::KeyValueStore onDisk(killed.str());
+    EXPECT_EQ(onDisk.getInt("lastOfflineAt"), clock->now());
+}
+
 }  // namespace

@@ -18,25 +18,15 @@
 #include "main/board/GridUI.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
+#include "support/ScreenQueries.h"
 
 namespace {
+
+using namespace screenquery;
 
 using engine::BigInteger;
 using engine::GameObject;
 
-BagUI* board() {
-    GameObject* o = GameObject::FindGlobal("BagUI");
-    return o ? o->GetComponent<BagUI>() : nullptr;
-}
-std::string label(const std::string& path) {
-    GameObject* o = GameObject::FindGlobal(path);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-}
-bool shown(const std::string& path) {
-    GameObject* o = GameObject::FindGlobal(path);
-    return o && o->activeInHierarchy();
-}
 BigInteger money() { return PlayerDataModel::_Instance().GetMoney(); }
 // What one 3 s cycle of every seat adds.
 BigInteger cycleIncome() {

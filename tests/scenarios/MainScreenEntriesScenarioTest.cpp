@@ -30,21 +30,15 @@
 #include "services/DesktopAdsProvider.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
+#include "support/ScreenQueries.h"
 
 namespace {
+
+using namespace screenquery;
 
 using engine::BigInteger;
 using engine::GameObject;
 
-BagUI* board() {
-    GameObject* o = GameObject::FindGlobal("BagUI");
-    return o ? o->GetComponent<BagUI>() : nullptr;
-}
-std::vector<int> seats() {
-    std::vector<int> ids;
-    for (GridUI* g : board()->gridGroup) ids.push_back(g->getWeaponId());
-    return ids;
-}
 int count(const std::vector<int>& ids, int id) { return int(std::count(ids.begin(), ids.begin() + 12, id)); }
 
 // A player who has come back: guns up to `maxUnlock` unlocked, past the new-player stage.

@@ -21,27 +21,15 @@
 #include "config/WeaponModel.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
+#include "support/ScreenQueries.h"
 
 namespace {
+
+using namespace screenquery;
 
 using engine::BigInteger;
 using engine::GameObject;
 
-BagUI* board() {
-    GameObject* o = GameObject::FindGlobal("BagUI");
-    return o ? o->GetComponent<BagUI>() : nullptr;
-}
-std::string label(const char* name) {
-    GameObject* o = GameObject::FindGlobal(name);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-}
-std::vector<int> seats() {
-    std::vector<int> ids;
-    for (GridUI* g : board()->gridGroup) ids.push_back(g->getWeaponId());
-    return ids;
-}
-std::string seat(int i) { return "Seat" + std::to_string(i); }
 BigInteger money() { return PlayerDataModel::_Instance().GetMoney(); }
 // What one 3 s cycle of every seat adds.
 BigInteger cycleIncome() {

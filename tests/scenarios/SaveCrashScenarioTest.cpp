@@ -31,23 +31,17 @@
 #include "support/GameHarness.h"
 #include "support/PageTap.h"
 #include "support/TempDir.h"
+#include "support/ScreenQueries.h"
 
 namespace {
+
+using namespace screenquery;
 
 namespace fs = std::filesystem;
 using engine::BigInteger;
 using engine::GameObject;
 using Values = std::map<std::string, std::string>;
 
-BagUI* board() {
-    GameObject* o = GameObject::FindGlobal("BagUI");
-    return o ? o->GetComponent<BagUI>() : nullptr;
-}
-std::vector<int> seats() {
-    std::vector<int> ids;
-    for (GridUI* g : board()->gridGroup) ids.push_back(g->getWeaponId());
-    return ids;
-}
 std::string seatName(int i) { return i == 12 ? "DoubleSeat" : "Seat" + std::to_string(i); }
 
 // The save without the moments the game records on its own every few seconds of play

@@ -11,13 +11,11 @@
 #include "support/PixelChecks.h"
 #include "support/ScreenBoxes.h"
 #include "support/TempDir.h"
+#include "support/ScreenQueries.h"
 
 namespace {
-std::string label(const std::string& path) {
-    engine::GameObject* o = engine::GameObject::FindGlobal(path);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-}
+
+using namespace screenquery;
 }  // namespace
 
 TEST(StoreScenario, BuyingTheFirstGunInTheStorePutsItOnTheBoardAndRaisesItsPrice) {

@@ -11,23 +11,16 @@
 #include "main/store/UnlockNewGunPage.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
+#include "support/ScreenQueries.h"
 
 namespace {
+
+using namespace screenquery;
 
 using engine::GameObject;
 
 const char* kPage = "UnlockNewGunPage";
 
-std::string label(const std::string& path) {
-    GameObject* o = GameObject::FindGlobal(path);
-    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-}
-bool shown(const std::string& path) {
-    GameObject* o = GameObject::FindGlobal(path);
-    return o && o->activeInHierarchy();
-}
-std::string seat(int i) { return "Seat" + std::to_string(i); }
 int gems() { return PlayerDataModel::_Instance().GetGem(); }
 UnlockNewGunPage* page() {
     auto* p = UIManager::_Instance().cachedPage(kPage);

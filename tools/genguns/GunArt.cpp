@@ -92,87 +92,286 @@ float progress(int g) {
 // Detail steps grow with the level: 0 (levels 1-9) to 6 (60-70).
 int detailLevel(int g) { return std::min(6, g / 10); }
 
+// Index of a gun inside its family's list, 0 for the first.
+int indexInFamily(int g) {
+    using C = GameConfigMnger;
+    for (const auto* l : {&C::handGun, &C::submachineGun, &C::machineGun, &C::gatlingGun, &C::sniperGun, &C::shotGuns,
+                          &C::assaultRifle}) {
+        auto it = std::find(l->begin(), l->end(), g);
+        if (it != l->end()) return int(it - l->begin());
+    }
+    return 0;
+}
+
+// Shared parts, drawn side-on pointing right in the 128 x 88 design box.
+void sights(std::vector<Part>& p, float rear, float front, float top) {
+    p.push_back(rect(rear, top - 5, 6, 6, Role::MetalDark, 1));
+    p.push_back(rect(front, top - 5, 3, 6, Role::MetalDark, 1));
+}
+void redDot(std::vector<Part>& p, float x, float top) {
+    p.push_back(rect(x, top - 3, 12, 3, Role::MetalDark, 1));
+    p.push_back(rect(x + 1, top - 11, 10, 8, Role::MetalDark, 3));
+    p.push_back(inner(circle(x + 9, top - 7, 2, Role::Accent)));
+}
+void scope(std::vector<Part>& p, float x, float len, float top, float r) {
+    p.push_back(rect(x + len * 0.2f, top - 5, 4, 6, Role::MetalDark, 1));
+    p.push_back(rect(x + len * 0.7f, top - 5, 4, 6, Role::MetalDark, 1));
+    p.push_back(rect(x, top - 5 - 2 * r, len, 2 * r, Role::MetalDark, r));
+    p.push_back(rect(x - 3, top - 6 - 2 * r, 7, 2 * r + 2, Role::MetalDark, 2.5f));
+    p.push_back(rect(x + len - 4, top - 7 - 2 * r, 8, 2 * r + 4, Role::MetalDark, 2.5f));
+    p.push_back(inner(circle(x + len + 1, top - 5 - r, r * 0.6f, Role::Glass)));
+}
+void carryHandle(std::vector<Part>& p, float x, float w, float top) {
+    p.push_back(rect(x, top - 8, w, 8, Role::MetalDark, 2));
+    p.push_back(inner(rect(x + 3, top - 5, w - 6, 3, Role::Hole, 1)));
+}
+void suppressor(std::vector<Part>& p, float x, float y, float len, float h) {
+    p.push_back(rect(x, y - h / 2, len, h, Role::MetalDark, h * 0.35f));
+    for (int i = 1; i < 4; ++i) p.push_back(detail(rect(x + len * float(i) / 4.0f, y - h / 2 + 1, 1.2f, h - 2, Role::Light, 0.5f)));
+}
+void brake(std::vector<Part>& p, float x, float y, float h) {
+    p.push_back(rect(x, y - h / 2, 8, h, Role::MetalDark, 1.5f));
+    p.push_back(inner(rect(x + 2, y - h / 2 + 1.5f, 1.6f, h - 3, Role::Hole, 0.5f)));
+    p.push_back(inner(rect(x + 5, y - h / 2 + 1.5f, 1.6f, h - 3, Role::Hole, 0.5f)));
+}
+void bipod(std::vector<Part>& p, float x, float y, float len) {
+    p.push_back(poly({{x, y}, {x + 4, y}, {x - 4, y + len}, {x - 8, y + len}}, Role::MetalDark));
+    p.push_back(poly({{x + 4, y}, {x + 8, y}, {x + 14, y + len}, {x + 10, y + len}}, Role::MetalDark));
+}
+void drum(std::vector<Part>& p, float cx, float cy, float r) {
+    p.push_back(circle(cx, cy, r, Role::MetalDark));
+    p.push_back(inner(circle(cx, cy, r * 0.45f, Role::Accent)));
+    p.push_back(detail(circle(cx, cy, r * 0.2f, Role::Light)));
+}
+void holes(std::vector<Part>& p, float x, float y, int n, float step, float r) {
+    for (int i = 0; i < n; ++i) p.push_back(inner(circle(x + float(i) * step, y, r, Role::Hole)));
+}
+
+Gun revolver(int g, float len, bool fluted) {
+    Gun gun;
+    auto& p = gun.parts;
+    const float bEnd = 62 + len;
+    p.push_back(poly({{30, 44}, {44, 44}, {42, 50}, {38, 72}, {24, 72}, {26, 56}}, Role::Grip));  // curved grip
+    p.push_back(rect(44, 44, 12, 10, Role::MetalDark, 4));  // trigger guard
+    p.push_back(inner(rect(47, 46, 6, 5, Role::Hole, 2)));
+    p.push_back(poly({{30, 30}, {46, 28}, {46, 46}, {30, 48}}, Role::Body));  // frame
+    p.push_back(rect(44, 28, 22, 18, Role::Metal, 5));  // cylinder
+    for (int i = 0; i < (fluted ? 3 : 2); ++i) p.push_back(inner(rect(47 + i * 6.0f, 31, 2.5f, 12, Role::MetalDark, 1)));
+    p.push_back(rect(64, 30, bEnd - 64, 8, Role::Metal, 2));  // barrel
+    if (len > 30) p.push_back(rect(66, 38, bEnd - 72, 4, Role::MetalDark, 1.5f));  // ejector rod
+    p.push_back(rect(bEnd - 4, 26, 3, 5, Role::MetalDark, 1));  // front sight
+    p.push_back(poly({{26, 24}, {33, 28}, {32, 32}, {24, 30}}, Role::MetalDark));  // hammer spur
+    p.push_back(detail(circle(32, 62, 1.8f, Role::Light)));
+    for (int i = 0; i < detailLevel(g) + 2; ++i) p.push_back(detail(rect(68 + i * 4.0f, 32, 1.2f, 4, Role::Light, 0.5f)));
+    gun.grip = {34, 58};
+    gun.muzzleY = 34;
+    return gun;
+}
+
+Gun derringer() {
+    Gun gun;
+    auto& p = gun.parts;
+    p.push_back(poly({{30, 42}, {42, 42}, {36, 56}, {34, 66}, {22, 66}, {24, 54}}, Role::Grip));  // bird's head
+    p.push_back(poly({{44, 42}, {48, 42}, {46, 52}}, Role::MetalDark));  // spur trigger
+    p.push_back(rect(28, 30, 20, 14, Role::Body, 3));  // frame
+    p.push_back(rect(44, 24, 34, 9, Role::Metal, 3));  // upper barrel
+    p.push_back(rect(44, 33, 34, 9, Role::Metal, 3));  // lower barrel
+    p.push_back(inner(rect(46, 32.2f, 30, 1.6f, Role::MetalDark, 0.5f)));  // rib between them
+    p.push_back(circle(46, 38, 4, Role::MetalDark));  // hinge
+    p.push_back(poly({{26, 24}, {32, 28}, {31, 31}, {24, 29}}, Role::MetalDark));  // hammer
+    p.push_back(detail(circle(31, 58, 1.6f, Role::Light)));
+    gun.grip = {32, 54};
+    gun.muzzleY = 33;
+    return gun;
+}
+
 Gun pistol(int g, float t) {
+    if (g == 4) return revolver(g, 8, false);
+    if (g == 8) return revolver(g, 38, true);
+    if (g == 6) return derringer();
     Gun gun;
     const int d = detailLevel(g);
-    const float end = 86 + 14 * t;  // slide front grows with the level
+    const bool cannon = g == 9, eagle = g == 11, compact = g == 1;
+    const float end = compact ? 76 : cannon ? 104 : eagle ? 100 : 88 + 10 * t;
+    const float slideH = cannon ? 17 : eagle ? 15 : compact ? 11 : 13;
     auto& p = gun.parts;
-    p.push_back(poly({{36, 44}, {52, 44}, {49, 72}, {33, 72}}, Role::Grip));
+    const float gripBottom = compact ? 64 : 72;
+    p.push_back(poly({{36, 44}, {52, 44}, {49, gripBottom}, {33, gripBottom}}, Role::Grip));
+    if (g == 2) p.push_back(rect(32, gripBottom - 1, 19, 5, Role::MetalDark, 1.5f));  // magazine base
     p.push_back(rect(50, 44, 14, 10, Role::MetalDark, 3));  // trigger guard
     p.push_back(inner(rect(54, 46, 7, 5, Role::Hole, 2)));
-    p.push_back(rect(32, 40, 50, 8, Role::Body, 2));  // frame
-    p.push_back(rect(28, 28, end - 28, 13, Role::Metal, 2.5f));  // slide
-    p.push_back(rect(end, 31, 6 + 6 * t, 7, Role::MetalDark, 1.5f));  // barrel
-    p.push_back(rect(26, 25, 6, 6, Role::MetalDark, 1.5f));  // hammer
-    if (d >= 1 || t > 0.3f) p.push_back(rect(46, 25, end - 52, 3, Role::MetalDark, 1));  // top rail
-    if (t > 0.5f) p.push_back(rect(64, 42, 18, 7, Role::MetalDark, 2));  // laser
-    if (t > 0.5f) p.push_back(inner(circle(80, 45.5f, 2, Role::Accent)));
-    if (t > 0.8f) p.push_back(rect(end + 6 + 6 * t, 29, 6, 11, Role::Metal, 1.5f));  // compensator
-    for (int i = 0; i < 3 + d; ++i) p.push_back(detail(rect(31 + i * 3.2f, 30, 1.3f, 9, Role::MetalDark, 0.5f)));
+    p.push_back(rect(32, 40, compact ? 36 : 50, 8, Role::Body, 2));  // frame
+    if (cannon) {  // triangular slide of a hand cannon
+        p.push_back(poly({{28, 26}, {end, 24}, {end, 42}, {28, 42}}, Role::Metal));
+        brake(p, end, 33, 16);
+        redDot(p, 44, 24);
+    } else {
+        p.push_back(rect(28, 42 - slideH, end - 28, slideH, Role::Metal, 2.5f));  // slide
+        p.push_back(rect(end, 44 - slideH + 2, compact ? 4 : 6 + 6 * t, 7, Role::MetalDark, 1.5f));  // barrel
+    }
+    if (eagle) {  // ventilated rib and a long comp
+        p.push_back(rect(34, 42 - slideH - 3, end - 38, 3, Role::MetalDark, 1));
+        holes(p, 40, 42 - slideH - 1.5f, 6, 9, 1.1f);
+        brake(p, end + 6, 42 - slideH / 2, 12);
+    }
+    p.push_back(rect(26, 42 - slideH - 3, 6, 6, Role::MetalDark, 1.5f));  // hammer
+    if (g == 2) p.push_back(rect(58, 42, 20, 3, Role::MetalDark, 1));  // accessory rail
+    for (int i = 0; i < 3 + d; ++i) p.push_back(detail(rect(31 + i * 3.2f, 44 - slideH, 1.3f, slideH - 4, Role::MetalDark, 0.5f)));
     p.push_back(detail(circle(42, 58, 1.8f, Role::Light)));
-    p.push_back(detail(circle(40, 66, 1.8f, Role::Light)));
     gun.grip = {42, 58};
-    gun.muzzleY = 34.5f;
+    gun.muzzleY = 42 - slideH / 2;
     return gun;
 }
 
+// Submachine guns: every level its own mix of stock, magazine, barrel, fore-end and top.
 Gun smg(int g, float t) {
+    struct Look {
+        int stock;   // 0 none, 1 wire folded, 2 wire out, 3 solid, 4 skeleton, 5 folded over the top
+        int mag;     // 0 short, 1 long, 2 curved, 3 in the grip, 4 drum, 5 twin
+        int barrel;  // 0 short, 1 holed shroud, 2 suppressor, 3 full-length suppressor, 4 comp
+        int fore;    // 0 none, 1 vertical grip, 2 angled grip
+        int top;     // 0 iron sights, 1 red dot, 2 carry handle, 3 rail
+        int body;    // 0 boxy, 1 tube, 2 sloped, 3 pistol-like
+    };
+    static const std::vector<Look> looks = {
+        {1, 1, 0, 0, 0, 0},  // 3  Street Sweeper
+        {0, 2, 1, 1, 0, 1},  // 7  Hornet
+        {4, 0, 2, 0, 1, 0},  // 10 Viper
+        {0, 3, 2, 0, 0, 3},  // 14 Compact Stinger
+        {0, 3, 0, 2, 3, 3},  // 15 Wasp Machine Pistol
+        {3, 2, 1, 0, 2, 2},  // 16 Cobra
+        {2, 4, 4, 0, 0, 0},  // 17 Bulldog
+        {4, 1, 2, 1, 1, 1},  // 18 Raptor
+        {3, 5, 1, 0, 3, 0},  // 19 Typhoon
+        {1, 2, 3, 0, 0, 1},  // 25 Phantom
+        {4, 1, 1, 2, 1, 2},  // 28 Mamba
+        {5, 2, 0, 0, 0, 0},  // 29 Scorpion King
+        {0, 3, 2, 1, 1, 3},  // 31 Neon Wasp
+        {3, 4, 2, 0, 3, 2},  // 51 Vortex
+    };
+    const Look& k = looks[size_t(std::clamp(indexInFamily(g), 0, int(looks.size()) - 1))];
     Gun gun;
     const int d = detailLevel(g);
-    const float bEnd = 100 + 12 * t;
     auto& p = gun.parts;
-    if (t < 0.35f) {  // folded wire stock
-        p.push_back(rect(8, 30, 22, 4, Role::MetalDark, 1));
-        p.push_back(rect(8, 30, 4, 18, Role::MetalDark, 1));
-    } else {
-        p.push_back(poly({{6, 30}, {30, 29}, {30, 42}, {6, 48}}, Role::BodyDark));
+    const bool pistolLike = k.body == 3;
+    const float rx = pistolLike ? 36 : 30, rEnd = pistolLike ? 78 : 92, rTop = 28, rBot = pistolLike ? 42 : 45;
+    // Stock.
+    switch (k.stock) {
+        case 1: p.push_back(rect(14, 30, 18, 3.5f, Role::MetalDark, 1)), p.push_back(rect(14, 30, 4, 18, Role::MetalDark, 1)); break;
+        case 2: p.push_back(rect(4, 31, 28, 3.5f, Role::MetalDark, 1)), p.push_back(rect(4, 38, 28, 3.5f, Role::MetalDark, 1)),
+                p.push_back(rect(2, 29, 5, 18, Role::MetalDark, 1.5f)); break;
+        case 3: p.push_back(poly({{4, 30}, {rx, 29}, {rx, 43}, {6, 50}}, Role::BodyDark)); break;
+        case 4: p.push_back(poly({{6, 29}, {rx, 29}, {rx, 33}, {10, 33}, {10, 44}, {rx, 40}, {rx, 44}, {6, 50}}, Role::BodyDark)); break;
+        case 5: p.push_back(rect(40, rTop - 6, 44, 3.5f, Role::MetalDark, 1)), p.push_back(rect(80, rTop - 6, 4, 9, Role::MetalDark, 1)); break;
+        default: break;
     }
-    p.push_back(poly({{38, 44}, {50, 44}, {46, 68}, {34, 68}}, Role::Grip));
-    p.push_back(rect(62, 44, 9, 22 + 8 * t, Role::MetalDark, 1.5f));  // straight magazine
-    p.push_back(rect(28, 28, 64, 17, Role::Body, 3));  // receiver
-    p.push_back(rect(92, 32, bEnd - 92, 7, Role::Metal, 1.5f));  // barrel
-    if (t > 0.55f) p.push_back(rect(bEnd - 14, 30, 16, 11, Role::MetalDark, 3));  // suppressor
-    p.push_back(rect(40, 23, 10, 6, Role::MetalDark, 1));  // rear sight
-    p.push_back(rect(84, 24, 4, 5, Role::MetalDark, 1));  // front sight
-    if (d >= 2) p.push_back(rect(52, 22, 30, 4, Role::MetalDark, 1));  // rail
-    p.push_back(inner(rect(30, 36, 60, 2.5f, Role::Accent, 1)));
-    for (int i = 0; i < 2 + d; ++i) p.push_back(detail(rect(70 + i * 3.5f, 30, 1.5f, 6, Role::Hole, 0.5f)));
-    p.push_back(detail(circle(34, 33, 1.6f, Role::Light)));
-    gun.grip = {42, 56};
-    gun.muzzleY = 35.5f;
+    // Grip and magazine.
+    if (k.mag == 3) {
+        p.push_back(poly({{rx + 6, rBot - 1}, {rx + 20, rBot - 1}, {rx + 17, 78}, {rx + 3, 78}}, Role::Grip));
+        p.push_back(rect(rx + 3, 74, 15, 5, Role::MetalDark, 1.5f));
+    } else {
+        p.push_back(poly({{rx + 8, rBot - 1}, {rx + 20, rBot - 1}, {rx + 16, 68}, {rx + 4, 68}}, Role::Grip));
+    }
+    const float magX = rx + 32;
+    switch (k.mag) {
+        case 0: p.push_back(rect(magX, rBot - 1, 9, 16, Role::MetalDark, 1.5f)); break;
+        case 1: p.push_back(rect(magX, rBot - 1, 9, 30, Role::MetalDark, 1.5f)); break;
+        case 2: p.push_back(poly({{magX, rBot - 1}, {magX + 10, rBot - 1}, {magX + 16, rBot + 22}, {magX + 6, rBot + 25}}, Role::MetalDark)); break;
+        case 4: drum(p, magX + 6, rBot + 10, 11); break;
+        case 5: p.push_back(rect(magX - 2, rBot - 1, 8, 26, Role::MetalDark, 1.5f)), p.push_back(rect(magX + 7, rBot - 1, 8, 26, Role::MetalDark, 1.5f)); break;
+        default: break;
+    }
+    // Receiver.
+    if (k.body == 1) p.push_back(rect(rx, rTop, rEnd - rx, rBot - rTop, Role::Body, 8));
+    else if (k.body == 2) p.push_back(poly({{rx, rTop + 2}, {rEnd, rTop}, {rEnd, rBot - 4}, {rx + 10, rBot}, {rx, rBot}}, Role::Body));
+    else p.push_back(rect(rx, rTop, rEnd - rx, rBot - rTop, Role::Body, pistolLike ? 2.5f : 3));
+    p.push_back(inner(rect(rx + 2, rTop + 7, rEnd - rx - 4, 2.5f, Role::Accent, 1)));
+    // Barrel.
+    const float by = rTop + 6, bLen = 10 + 14 * t;
+    switch (k.barrel) {
+        case 1: p.push_back(rect(rEnd, by - 5, bLen + 6, 10, Role::Metal, 2)), holes(p, rEnd + 4, by, 3, 6, 1.6f); break;
+        case 2: p.push_back(rect(rEnd, by - 3, 6, 6, Role::Metal, 1)), suppressor(p, rEnd + 5, by, 18 + 8 * t, 10); break;
+        case 3: suppressor(p, rEnd - 2, by, 32, 12); break;
+        case 4: p.push_back(rect(rEnd, by - 3, bLen, 6, Role::Metal, 1)), brake(p, rEnd + bLen, by, 10); break;
+        default: p.push_back(rect(rEnd, by - 3, bLen * 0.6f, 6, Role::Metal, 1)); break;
+    }
+    // Fore-end.
+    if (k.fore == 1) p.push_back(rect(rEnd - 10, rBot - 1, 7, 16, Role::Grip, 2));
+    if (k.fore == 2) p.push_back(poly({{rEnd - 16, rBot - 1}, {rEnd - 4, rBot - 1}, {rEnd - 10, rBot + 9}, {rEnd - 18, rBot + 9}}, Role::Grip));
+    // Top.
+    switch (k.top) {
+        case 1: redDot(p, rx + 16, rTop); break;
+        case 2: carryHandle(p, rx + 12, 26, rTop); break;
+        case 3: p.push_back(rect(rx + 6, rTop - 3, rEnd - rx - 12, 3, Role::MetalDark, 1)), sights(p, rx + 4, rEnd - 6, rTop - 2); break;
+        default: sights(p, rx + 6, rEnd - 6, rTop); break;
+    }
+    for (int i = 0; i < 2 + d; ++i) p.push_back(detail(rect(rx + 36 + i * 3.5f, rTop + 2, 1.5f, 4, Role::Hole, 0.5f)));
+    p.push_back(detail(circle(rx + 4, rTop + 4, 1.6f, Role::Light)));
+    gun.grip = {rx + 12, 56};
+    gun.muzzleY = by;
     return gun;
 }
 
+// Assault rifles: stock, magazine, top, muzzle and underbarrel change from one to the next.
 Gun rifle(int g, float t) {
+    const int i = indexInFamily(g);
+    const bool carbine = g == 21 || g == 26;
+    const int stock = i % 5;               // fixed, skeleton, tube, thumbhole, bullpup
+    const int mag = (i * 3 + 1) % 4;       // curved, straight, drum, twin-clamped
+    const int top = (i * 2) % 5;           // carry handle, red dot, scope, long scope, holo
+    const int muzzle = (i + 1) % 4;        // none, brake, flash hider, suppressor
+    const int under = (i * 3 + 2) % 4;     // none, fore grip, launcher, bipod
     Gun gun;
     const int d = detailLevel(g);
-    const float bEnd = 112 + 10 * t;
     auto& p = gun.parts;
-    p.push_back(poly({{4, 30}, {30, 27}, {30, 43}, {6, 50}, {4, 48}}, Role::BodyDark));  // stock
-    p.push_back(poly({{38, 44}, {48, 44}, {45, 64}, {34, 64}}, Role::Grip));
-    p.push_back(poly({{57, 43}, {68, 43}, {74, 63 + 4 * t}, {63, 66 + 4 * t}}, Role::MetalDark));  // curved mag
-    p.push_back(rect(30, 27, 52, 17, Role::Body, 2.5f));  // receiver
-    p.push_back(rect(80, 29, 26, 12, Role::BodyDark, 2));  // handguard
-    p.push_back(rect(106, 32, bEnd - 106, 5, Role::Metal, 1));  // barrel
-    p.push_back(rect(100, 22, 4, 8, Role::MetalDark, 1));  // front sight
-    if (t > 0.45f) {  // scope
-        p.push_back(rect(46, 21, 4, 7, Role::MetalDark, 1));
-        p.push_back(rect(62, 21, 4, 7, Role::MetalDark, 1));
-        p.push_back(rect(40, 13, 32, 9, Role::MetalDark, 4));
-        p.push_back(inner(circle(71, 17.5f, 3, Role::Glass)));
-    } else {
-        p.push_back(rect(44, 20, 26, 7, Role::MetalDark, 2));  // carry handle
-        p.push_back(inner(rect(48, 22, 18, 3, Role::Hole, 1)));
+    const bool bullpup = stock == 4;
+    const float rx = bullpup ? 14 : 30, rEnd = bullpup ? 70 : 82;
+    const float hEnd = rEnd + (carbine ? 14 : 22 + 6 * t), bEnd = hEnd + (carbine ? 6 : 10 + 8 * t);
+    switch (stock) {
+        case 0: p.push_back(poly({{4, 30}, {30, 27}, {30, 43}, {6, 50}, {4, 48}}, Role::BodyDark)); break;
+        case 1: p.push_back(poly({{4, 28}, {30, 27}, {30, 31}, {9, 32}, {9, 44}, {30, 39}, {30, 43}, {4, 50}}, Role::BodyDark)); break;
+        case 2: p.push_back(rect(12, 32, 18, 5, Role::MetalDark, 2)), p.push_back(poly({{4, 27}, {14, 27}, {14, 50}, {4, 47}}, Role::BodyDark)); break;
+        case 3: p.push_back(poly({{2, 28}, {30, 27}, {30, 44}, {18, 52}, {2, 52}}, Role::BodyDark)),
+                p.push_back(inner(poly({{8, 34}, {24, 33}, {24, 40}, {16, 46}, {8, 46}}, Role::Hole))); break;
+        default: break;
     }
-    if (t > 0.7f) {  // muzzle brake or flash hider, alternating by level
-        if (g % 2) p.push_back(rect(bEnd - 2, 30, 7, 9, Role::MetalDark, 1.5f));
-        else p.push_back(poly({{bEnd - 2, 31}, {bEnd + 7, 28}, {bEnd + 7, 41}, {bEnd - 2, 38}}, Role::MetalDark));
+    const float gripX = bullpup ? 40 : 36;
+    p.push_back(poly({{gripX + 2, 44}, {gripX + 12, 44}, {gripX + 9, 64}, {gripX - 2, 64}}, Role::Grip));
+    const float magX = bullpup ? 20 : 57;
+    switch (mag) {
+        case 0: p.push_back(poly({{magX, 43}, {magX + 11, 43}, {magX + 17, 63 + 4 * t}, {magX + 6, 66 + 4 * t}}, Role::MetalDark)); break;
+        case 1: p.push_back(rect(magX, 43, 10, 22 + 4 * t, Role::MetalDark, 1.5f)); break;
+        case 2: drum(p, magX + 6, 54, 11); break;
+        default: p.push_back(rect(magX - 1, 43, 8, 22, Role::MetalDark, 1.5f)), p.push_back(rect(magX + 8, 43, 8, 22, Role::MetalDark, 1.5f)),
+                 p.push_back(inner(rect(magX - 1, 52, 17, 3, Role::Accent, 1))); break;
     }
-    if (g % 3 == 1) p.push_back(rect(84, 40, 10, 6, Role::MetalDark, 1.5f));  // fore grip stub
-    for (int i = 0; i < 2 + g % 3; ++i) p.push_back(inner(rect(83 + i * 5.5f, 33, 3, 4, Role::Hole, 1)));
-    p.push_back(inner(rect(32, 34, 46, 2.5f, Role::Accent, 1)));
-    for (int i = 0; i < d; ++i) p.push_back(detail(circle(34 + i * 7.0f, 40, 1.2f, Role::Light)));
-    gun.grip = {41, 54};
+    p.push_back(rect(rx, 27, rEnd - rx, 17, Role::Body, 2.5f));  // receiver
+    p.push_back(rect(rEnd - 2, 29, hEnd - rEnd + 2, 12, Role::BodyDark, 2));  // handguard
+    holes(p, rEnd + 4, 35, std::max(2, int((hEnd - rEnd) / 7)), 6, 1.4f);
+    p.push_back(rect(hEnd, 32, bEnd - hEnd, 5, Role::Metal, 1));  // barrel
+    switch (muzzle) {
+        case 1: brake(p, bEnd, 34.5f, 9); break;
+        case 2: p.push_back(poly({{bEnd, 32}, {bEnd + 8, 29}, {bEnd + 8, 40}, {bEnd, 37}}, Role::MetalDark)); break;
+        case 3: suppressor(p, bEnd, 34.5f, 16, 9); break;
+        default: p.push_back(rect(bEnd - 6, 24, 3, 8, Role::MetalDark, 1)); break;  // front sight post
+    }
+    switch (top) {
+        case 0: carryHandle(p, rx + 12, 26, 27); break;
+        case 1: redDot(p, rx + 16, 27); break;
+        case 2: scope(p, rx + 12, 28, 27, 4); break;
+        case 3: scope(p, rx + 6, 42, 27, 5); break;
+        default: p.push_back(rect(rx + 14, 20, 16, 7, Role::MetalDark, 1.5f)), p.push_back(inner(rect(rx + 17, 21.5f, 10, 4, Role::Glass, 1))); break;
+    }
+    switch (under) {
+        case 1: p.push_back(rect(hEnd - 14, 40, 7, 15, Role::Grip, 2)); break;
+        case 2: p.push_back(rect(rEnd + 2, 41, hEnd - rEnd - 2, 8, Role::MetalDark, 3)); break;
+        case 3: bipod(p, hEnd - 6, 41, 22); break;
+        default: break;
+    }
+    p.push_back(inner(rect(rx + 2, 34, rEnd - rx - 4, 2.5f, Role::Accent, 1)));
+    for (int k = 0; k < d; ++k) p.push_back(detail(circle(rx + 4 + k * 7.0f, 40, 1.2f, Role::Light)));
+    // A bullpup's hand sits high on its grip, the magazine being behind it.
+    gun.grip = {gripX + 5, bullpup ? 48.0f : 54.0f};
     gun.muzzleY = 34.5f;
     return gun;
 }
@@ -181,19 +380,39 @@ Gun machine(int g, float t) {
     Gun gun;
     const int d = detailLevel(g);
     auto& p = gun.parts;
+    const bool trench = g == 20, belt = g == 56, twin = g == 57, titan = g == 67, storm = g == 69;
     p.push_back(poly({{4, 26}, {24, 24}, {24, 46}, {4, 48}}, Role::BodyDark));  // stock
-    p.push_back(poly({{92, 40}, {96, 40}, {90, 74}, {86, 74}}, Role::MetalDark));  // bipod
-    p.push_back(poly({{98, 40}, {102, 40}, {108, 74}, {104, 74}}, Role::MetalDark));
     p.push_back(poly({{32, 46}, {42, 46}, {39, 66}, {29, 66}}, Role::Grip));
-    p.push_back(rect(48, 46, 24, 18 + 6 * t, Role::BodyDark, 2));  // ammo box
-    p.push_back(rect(24, 22, 60, 25, Role::Body, 3));  // receiver
-    p.push_back(rect(84, 27, 30, 14, Role::Metal, 2));  // barrel shroud
-    p.push_back(rect(114, 31, 8 + 4 * t, 6, Role::MetalDark, 1));  // barrel
-    p.push_back(rect(48, 14, 18, 9, Role::MetalDark, 3));  // carry handle
-    p.push_back(inner(rect(51, 16, 12, 4, Role::Hole, 1.5f)));
-    for (int i = 0; i < 4; ++i) p.push_back(inner(circle(89 + i * 7.0f, 34, 2, Role::Hole)));
-    p.push_back(inner(rect(26, 30, 56, 3, Role::Accent, 1)));
-    p.push_back(inner(rect(52, 50, 16, 2, Role::Light, 1)));
+    const float rEnd = titan ? 90 : 84;
+    p.push_back(rect(24, 22, rEnd - 24, 25, Role::Body, 3));  // receiver
+    if (trench) {  // water jacket and a tripod
+        p.push_back(rect(rEnd, 24, 34, 18, Role::Metal, 8));
+        p.push_back(rect(rEnd + 34, 30, 6, 6, Role::MetalDark, 1));
+        p.push_back(poly({{70, 47}, {75, 47}, {60, 80}, {55, 80}}, Role::MetalDark));
+        p.push_back(poly({{75, 47}, {80, 47}, {96, 80}, {91, 80}}, Role::MetalDark));
+        p.push_back(rect(48, 47, 18, 14, Role::BodyDark, 2));
+    } else {
+        const float sh = twin ? 20 : 14;
+        p.push_back(rect(rEnd, 34 - sh / 2, 28 + 4 * t, sh, Role::Metal, 2));  // shroud
+        holes(p, rEnd + 5, 34, 4, 7, 2);
+        const float bx = rEnd + 28 + 4 * t;
+        if (twin) p.push_back(rect(bx, 25, 10, 5, Role::MetalDark, 1)), p.push_back(rect(bx, 38, 10, 5, Role::MetalDark, 1));
+        else p.push_back(rect(bx, 31, 8 + 4 * t, 6, Role::MetalDark, 1));
+        if (titan) brake(p, bx + 10, 34, 14);
+        if (g == 24 || titan) bipod(p, rEnd + 6, 41, 30);
+        if (g == 38) bipod(p, rEnd + 16, 41, 26);
+        if (storm) drum(p, 52, 58, 12), drum(p, 74, 58, 12);
+        else if (g == 38) drum(p, 58, 58, 13);
+        else if (g == 24) p.push_back(rect(52, 46, 12, 22, Role::MetalDark, 1.5f));
+        else p.push_back(rect(46, 46, 26, 18 + 6 * t, Role::BodyDark, 2));  // ammo box
+    }
+    if (belt) {  // the belt hangs from the box
+        for (int i = 0; i < 6; ++i) p.push_back(rect(50 + i * 4.0f, 66 + (i % 2) * 2.0f, 3, 8, Role::Accent, 1));
+        p.push_back(rect(26, 14, 46, 9, Role::MetalDark, 2));  // feed cover
+    } else {
+        carryHandle(p, 44, 22, 22);
+    }
+    p.push_back(inner(rect(26, 30, rEnd - 28, 3, Role::Accent, 1)));
     for (int i = 0; i < 2 + d; ++i) p.push_back(detail(circle(28 + i * 8.0f, 42, 1.3f, Role::Light)));
     gun.grip = {35, 56};
     gun.muzzleY = 34;
@@ -204,16 +423,26 @@ Gun gatling(int g, float t) {
     Gun gun;
     const int d = detailLevel(g);
     auto& p = gun.parts;
-    const int barrels = t > 0.5f ? 5 : 4;
-    p.push_back(rect(26, 50, 26, 20, Role::BodyDark, 2));  // ammo box
-    p.push_back(poly({{30, 14}, {50, 14}, {50, 18}, {34, 18}, {34, 22}, {30, 22}}, Role::MetalDark));  // handle
-    const float top = 24, span = 22;
+    const bool minigun = g == 43;
+    const int barrels = minigun ? 6 : 4;
+    p.push_back(rect(24, 50, 30, 22, Role::BodyDark, 2));  // ammo box
+    if (minigun) p.push_back(poly({{50, 56}, {62, 50}, {64, 54}, {52, 62}}, Role::Accent));  // feed chute
+    p.push_back(poly({{30, 12}, {52, 12}, {52, 16}, {34, 16}, {34, 20}, {30, 20}}, Role::MetalDark));  // handle
+    const float top = minigun ? 22 : 25, span = minigun ? 26 : 20, len = minigun ? 72 : 60 + 6 * t;
     for (int i = 0; i < barrels; ++i) {
         float y = top + span * float(i) / float(barrels - 1) - 2;
-        p.push_back(rect(56, y, 66, 4.5f, i % 2 ? Role::MetalDark : Role::Metal, 1.5f));
+        p.push_back(rect(56, y, len, 4.5f, i % 2 ? Role::MetalDark : Role::Metal, 1.5f));
     }
-    p.push_back(rect(72, 21, 6, 30, Role::Body, 2));  // barrel clamps
-    p.push_back(rect(104, 21, 5, 30, Role::Body, 2));
+    p.push_back(rect(72, top - 3, 6, span + 6, Role::Body, 2));  // barrel clamps
+    p.push_back(rect(56 + len - 10, top - 3, 5, span + 6, Role::Body, 2));
+    if (!minigun) {  // a saw-toothed guard round the muzzles
+        std::vector<vec2> saw;
+        for (int k = 0; k <= 8; ++k) saw.push_back({108.0f + (k % 2) * 6.0f, 16.0f + k * 5.0f});
+        saw.push_back({104, 56}), saw.push_back({104, 16});
+        p.push_back(poly(saw, Role::MetalDark));
+    } else {
+        p.push_back(rect(4, 26, 18, 22, Role::MetalDark, 3));  // motor
+    }
     p.push_back(rect(20, 18, 40, 36, Role::Body, 9));  // drum housing
     p.push_back(inner(circle(40, 36, 9, Role::MetalDark)));
     p.push_back(inner(circle(40, 36, 4, Role::Accent)));
@@ -226,26 +455,40 @@ Gun gatling(int g, float t) {
 Gun sniper(int g, float t) {
     Gun gun;
     const int d = detailLevel(g);
-    const float bEnd = 116 + 8 * t;
     auto& p = gun.parts;
-    p.push_back(poly({{2, 32}, {36, 31}, {36, 44}, {22, 52}, {2, 52}}, Role::BodyDark));  // stock
-    p.push_back(inner(poly({{8, 37}, {30, 36}, {30, 42}, {20, 47}, {8, 47}}, Role::Hole)));  // thumbhole
-    p.push_back(poly({{95, 38}, {100, 38}, {95, 64}, {90, 64}}, Role::MetalDark));  // bipod
-    p.push_back(poly({{100, 38}, {105, 38}, {111, 64}, {106, 64}}, Role::MetalDark));
-    p.push_back(poly({{40, 43}, {49, 43}, {46, 60}, {37, 60}}, Role::Grip));
-    p.push_back(rect(56, 42, 9, 10, Role::MetalDark, 1));  // small magazine
-    p.push_back(rect(36, 31, 42, 12, Role::Body, 2.5f));  // receiver
-    p.push_back(rect(78, 33, bEnd - 78, 4, Role::Metal, 1));  // long barrel
-    p.push_back(rect(46, 25, 4, 7, Role::MetalDark, 1));  // scope mounts
-    p.push_back(rect(64, 25, 4, 7, Role::MetalDark, 1));
-    p.push_back(rect(36, 14, 44, 11, Role::MetalDark, 5));  // scope
-    p.push_back(rect(32, 13, 8, 13, Role::MetalDark, 3));
-    p.push_back(rect(76, 12, 8, 15, Role::MetalDark, 3));
-    p.push_back(inner(circle(81, 19.5f, 3.5f, Role::Glass)));
-    if (t > 0.3f) p.push_back(rect(bEnd - 3, 31, 8, 8, Role::MetalDark, 1.5f));  // muzzle brake
-    p.push_back(inner(rect(38, 36, 38, 2, Role::Accent, 1)));
-    for (int i = 0; i < 1 + d; ++i) p.push_back(detail(rect(44 + i * 5.0f, 17, 1.5f, 5, Role::Light, 0.5f)));
-    gun.grip = {43, 51};
+    const int i = indexInFamily(g);
+    const bool owl = g == 42, fifty = g == 48, bullpup = g == 54;
+    const float bEnd = fifty ? 126 : 114 + 8 * t;
+    const float rx = bullpup ? 16 : 36;
+    if (!bullpup) {
+        if (i % 3 == 0) p.push_back(poly({{2, 32}, {36, 31}, {36, 44}, {22, 50}, {2, 50}}, Role::BodyDark));  // classic
+        else if (i % 3 == 1)
+            p.push_back(poly({{2, 32}, {36, 31}, {36, 44}, {22, 52}, {2, 52}}, Role::BodyDark)),
+                p.push_back(inner(poly({{8, 37}, {30, 36}, {30, 42}, {20, 47}, {8, 47}}, Role::Hole)));  // thumbhole
+        else
+            p.push_back(poly({{2, 30}, {36, 31}, {36, 35}, {8, 35}, {8, 46}, {36, 41}, {36, 45}, {2, 52}}, Role::BodyDark)),
+                p.push_back(rect(2, 26, 14, 5, Role::MetalDark, 2));  // skeleton with cheek rest
+    }
+    const float gx = bullpup ? 50 : 40;
+    p.push_back(poly({{gx, 43}, {gx + 9, 43}, {gx + 6, 60}, {gx - 3, 60}}, Role::Grip));
+    p.push_back(rect(bullpup ? 22 : 56, 42, fifty ? 14 : 9, fifty ? 16 : 10, Role::MetalDark, 1));  // magazine
+    p.push_back(rect(rx, 31, (bullpup ? 64 : 78) - rx, 12, Role::Body, 2.5f));  // receiver
+    const float bx = bullpup ? 64 : 78;
+    if (owl) {
+        p.push_back(rect(bx, 33, 10, 4, Role::Metal, 1));
+        suppressor(p, bx + 10, 35, bEnd - bx - 10, 10);
+    } else {
+        p.push_back(rect(bx, 33, bEnd - bx, fifty ? 6 : 4, Role::Metal, 1));  // long barrel
+        if (fifty || g == 62) brake(p, bEnd - 3, 35, fifty ? 14 : 9);
+        else if (g == 59) suppressor(p, bEnd - 4, 35, 14, 8);
+    }
+    if (i % 2 == 1 || fifty) bipod(p, bx + 16, 38, fifty ? 30 : 26);
+    if (fifty) p.push_back(rect(8, 50, 4, 14, Role::MetalDark, 1));  // monopod
+    const float sx = rx + (bullpup ? 10 : 2), slen = (g == 46 || g == 59) ? 52 : 42;
+    scope(p, sx, slen, 31, g == 46 ? 7 : 5.5f);
+    p.push_back(inner(rect(rx + 2, 36, bx - rx - 4, 2, Role::Accent, 1)));
+    for (int k = 0; k < 1 + d; ++k) p.push_back(detail(rect(sx + 6 + k * 5.0f, 22, 1.5f, 5, Role::Light, 0.5f)));
+    gun.grip = {gx + 3, 51};
     gun.muzzleY = 35;
     return gun;
 }
@@ -253,20 +496,56 @@ Gun sniper(int g, float t) {
 Gun shotgun(int g, float t) {
     Gun gun;
     const int d = detailLevel(g);
-    const bool drum = g == 44 || g == 52 || g == 53;
-    const float bEnd = 112 + 8 * t;
     auto& p = gun.parts;
-    p.push_back(poly({{2, 33}, {30, 28}, {30, 45}, {4, 56}, {2, 54}}, Role::BodyDark));  // stock
+    const float bEnd = 112 + 8 * t;
+    if (g == 5 || g == 13) {  // break actions: a straight wooden stock, no pump
+        const bool twin = g == 13;
+        p.push_back(poly({{2, 34}, {34, 30}, {40, 40}, {34, 46}, {4, 58}, {2, 56}}, Role::BodyDark));
+        p.push_back(rect(34, 28, 16, 16, Role::Metal, 3));  // action
+        p.push_back(rect(44, 42, 12, 8, Role::MetalDark, 3));  // trigger guard
+        p.push_back(inner(rect(46, 43.5f, 8, 4, Role::Hole, 1.5f)));
+        if (twin) {  // two barrels over each other, two triggers
+            p.push_back(rect(48, 26, bEnd - 48, 7, Role::Metal, 2));
+            p.push_back(rect(48, 33, bEnd - 48, 7, Role::Metal, 2));
+            p.push_back(inner(rect(50, 32.3f, bEnd - 52, 1.5f, Role::MetalDark, 0.5f)));
+            p.push_back(rect(56, 40, 28, 7, Role::BodyDark, 3));  // fore-end
+            p.push_back(inner(circle(bEnd - 1, 29.5f, 2, Role::Hole)));
+            p.push_back(inner(circle(bEnd - 1, 36.5f, 2, Role::Hole)));
+        } else {
+            p.push_back(rect(48, 29, bEnd - 44, 7, Role::Metal, 2));
+            p.push_back(rect(54, 36, 34, 7, Role::BodyDark, 3));  // fore-end
+            p.push_back(poly({{32, 26}, {40, 24}, {40, 28}, {34, 29}}, Role::MetalDark));  // hammer
+        }
+        p.push_back(rect(bEnd - 4, 23, 3, 4, Role::MetalDark, 1));
+        for (int i = 0; i < 2 + d; ++i) p.push_back(detail(rect(8 + i * 5.0f, 40, 3, 1.2f, Role::Light, 0.5f)));
+        gun.grip = {34, 48};
+        gun.muzzleY = twin ? 33 : 32.5f;
+        return gun;
+    }
+    const bool riot = g == 32, dragon = g == 44, bear = g == 52, thunder = g == 53;
+    if (riot) p.push_back(rect(6, 30, 24, 4, Role::MetalDark, 1)), p.push_back(rect(6, 30, 4, 16, Role::MetalDark, 1));  // folded stock
+    else p.push_back(poly({{2, 33}, {30, 28}, {30, 45}, {4, 56}, {2, 54}}, Role::BodyDark));
     p.push_back(poly({{34, 44}, {44, 44}, {40, 64}, {30, 64}}, Role::Grip));
-    if (drum) p.push_back(circle(50, 52, 12, Role::MetalDark));
-    p.push_back(rect(50, 36, bEnd - 12 - 50, 6, Role::MetalDark, 2));  // magazine tube
+    if (dragon || thunder) drum(p, 52, 54, 13);
+    if (bear) p.push_back(rect(50, 42, 12, 22, Role::MetalDark, 1.5f));  // box magazine
+    if (!bear) p.push_back(rect(50, 36, bEnd - 12 - 50, 6, Role::MetalDark, 2));  // magazine tube
     p.push_back(rect(50, 28, bEnd - 50, 7, Role::Metal, 2));  // barrel
+    if (riot) {  // heat shield
+        p.push_back(rect(60, 24, 36, 6, Role::BodyDark, 2));
+        holes(p, 64, 27, 5, 6.5f, 1.3f);
+    }
+    if (thunder) p.push_back(rect(50, 25, bEnd - 54, 3, Role::MetalDark, 1)), holes(p, 56, 26.5f, 7, 7, 1);  // vented rib
     p.push_back(rect(30, 27, 26, 17, Role::Body, 2.5f));  // receiver
-    p.push_back(rect(66, 34, 24, 11, Role::BodyDark, 3));  // pump
-    for (int i = 0; i < 3; ++i) p.push_back(inner(rect(69 + i * 7.0f, 36, 2.5f, 7, Role::Hole, 1)));
-    if (drum) p.push_back(inner(circle(50, 52, 5, Role::Accent)));
-    p.push_back(rect(bEnd - 4, 25, 4, 4, Role::MetalDark, 1));  // bead sight
-    if (t > 0.5f) p.push_back(rect(34, 22, 20, 5, Role::MetalDark, 1));  // rail
+    if (!bear) {
+        p.push_back(rect(66, 34, 24, 11, Role::BodyDark, 3));  // pump
+        for (int i = 0; i < 3; ++i) p.push_back(inner(rect(69 + i * 7.0f, 36, 2.5f, 7, Role::Hole, 1)));
+    } else {
+        carryHandle(p, 32, 22, 27);
+        p.push_back(rect(62, 35, 30, 9, Role::BodyDark, 2));
+    }
+    if (dragon) p.push_back(poly({{bEnd, 27}, {bEnd + 9, 22}, {bEnd + 9, 41}, {bEnd, 36}}, Role::MetalDark));  // flared muzzle
+    else p.push_back(rect(bEnd - 4, 25, 4, 4, Role::MetalDark, 1));  // bead sight
+    if (t > 0.5f && !bear) p.push_back(rect(34, 22, 20, 5, Role::MetalDark, 1));  // rail
     p.push_back(inner(rect(32, 34, 22, 2.5f, Role::Accent, 1)));
     for (int i = 0; i < 2 + d; ++i) p.push_back(detail(rect(54 + i * 6.0f, 30, 3, 1.3f, Role::Light, 0.5f)));
     gun.grip = {37, 54};
@@ -336,6 +615,34 @@ Palette paletteFor(int g) {
         p.metalDark = Color::rgb8(34, 38, 58);
         p.accent = hsv(hue + 150, 0.9f, 1.0f);
         p.neon = true;
+    }
+    // Pictures that carry their material in their name wear it whatever their band.
+    if (g == 11 || g == 53 || g == 58) {  // "Golden Eagle", "Golden Thunder", "Gold Crown"
+        p.body = hsv(46, 0.78f, 0.98f);
+        p.bodyDark = hsv(36, 0.85f, 0.66f);
+        p.metal = Color::rgb8(255, 214, 90);
+        p.metalDark = Color::rgb8(176, 120, 20);
+        p.accent = Color::rgb8(255, 248, 214);
+        p.neon = false;
+    } else if (g == 37) {  // "Blue Steel"
+        p.body = hsv(214, 0.6f, 0.82f);
+        p.bodyDark = hsv(220, 0.65f, 0.52f);
+        p.metal = Color::rgb8(92, 128, 178);
+        p.metalDark = Color::rgb8(46, 64, 104);
+        p.accent = Color::rgb8(190, 220, 255);
+        p.neon = false;
+    } else if (g == 31) {  // "Neon Wasp"
+        p.metal = Color::rgb8(58, 64, 92);
+        p.metalDark = Color::rgb8(34, 38, 58);
+        p.accent = hsv(hue + 150, 0.9f, 1.0f);
+        p.neon = true;
+    } else if (g == 54) {  // "Glacier": ice white and pale blue
+        p.body = hsv(196, 0.22f, 0.97f);
+        p.bodyDark = hsv(204, 0.42f, 0.78f);
+        p.metal = Color::rgb8(196, 226, 244);
+        p.metalDark = Color::rgb8(104, 142, 176);
+        p.accent = Color::rgb8(79, 209, 255);
+        p.neon = false;
     }
     p.grip = mix(p.bodyDark, Color::rgb8(30, 30, 40), 0.45f);
     p.hole = Color::rgb8(24, 30, 48);
@@ -486,19 +793,20 @@ void paintGun(Picture& pic, const Gun& gun, int level, const Palette& pal, bool 
 }
 
 void paintBadge(Picture& pic, int level) {
-    const float cx = 12.5f, cy = 12.5f, r = 11.5f;
+    // Seats show the small picture about 1.3 times up: 19 px digits read at 24 px there.
+    const float cx = 14.0f, cy = 14.0f, r = 13.0f;
     auto s = engine::shapes::circle(cx, cy, r);
     Box b{cx - r, cy - r, cx + r, cy + r};
     const Color gold = Color::rgb8(255, 210, 63), rim = Color::rgb8(122, 82, 0);
     cover(pic, s, b, 3, [](float, float) { return Color::rgb8(20, 27, 46); },
           [](float d) { return std::clamp(0.5f - (d - 1.5f), 0.0f, 1.0f); });
-    cover(pic, s, b, 1, [&](float, float y) { return mix(lighter(gold, 0.3f), gold, std::clamp((y - 1) / 22, 0.0f, 1.0f)); },
+    cover(pic, s, b, 1, [&](float, float y) { return mix(lighter(gold, 0.3f), gold, std::clamp((y - 1) / 26, 0.0f, 1.0f)); },
           [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); });
     cover(pic, s, b, 1, [&](float, float) { return rim; }, [](float d) { return std::clamp(0.5f - (std::fabs(d + 0.9f) - 0.9f), 0.0f, 1.0f); });
 
     engine::TextStyle style;
     style.font = "display";
-    style.size = level >= 10 ? 15 : 17;
+    style.size = 19;
     style.color = Color::rgb8(27, 35, 56);
     style.rich = false;
     const std::string text = std::to_string(level);

@@ -772,14 +772,14 @@ const Sprite* Renderer::addSprite(const std::string& path, const Picture& pictur
 const Sprite* Renderer::sprite(const std::string& path) {
     if (path.empty()) return nullptr;
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.get();
-    Picture pic;
-    if (SpritePainters::has(path)) {
-        pic = SpritePainters::paint(path);
-    } else {
-        std::string file = Paths::asset(path);
-        if (std::filesystem::path(path).extension().empty()) file += ".png";
-        pic = Picture::loadPng(file);
-    }
+    // A picture file in the package wins over a painted one of the same path, so a
+    // drawn replacement needs no code change.
+    std::string file = Paths::asset(path);
+    if (std::filesystem::path(path).extension().empty()) file += ".png";
+    std::error_code ec;
+    Picture pic = std::filesystem::is_regular_file(file, ec) || !SpritePainters::has(path)
+                      ? Picture::loadPng(file)
+                      : SpritePainters::paint(path);
     if (pic.empty()) {
         Log::warn("sprite not found: " + path);
         sprites_[path] = nullptr;  // asked once, logged once

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Procedural sprites by path ("UI/icons/close"): a painter registered here wins
-// over a file when the renderer first asks for that path. Painters run once.
+// Procedural sprites by path ("UI/icons/close"), painted when the renderer first asks
+// for a path that has no picture file in the package (a file of that path wins).
+// Painters run once.
 class SpritePainters {
 public:
     using Painter = std::function<Picture()>;

@@ -104,13 +104,17 @@ void DepthRasterizer::fill(const DepthTriangle& t, uint32_t argb) const {
     });
 }
 
-void DepthRasterizer::blend(const DepthTriangle& t, uint32_t argb) const {
+void DepthRasterizer::blend(const DepthTriangle& t, uint32_t argb, bool writeDepth) const {
     const uint32_t sa = argb >> 24;
     if (sa == 0) return;
     if (!opaqueTarget) {
-        forEachSpan(t, [argb](uint32_t* px, float* depth, int n, float w0, float dw, int, float) {
-            for (int i = 0; i < n; ++i)
-                if (w0 + dw * float(i) >= depth[i]) px[i] = overAny(px[i], argb);
+        forEachSpan(t, [argb, writeDepth](uint32_t* px, float* depth, int n, float w0, float dw, int, float) {
+            for (int i = 0; i < n; ++i) {
+                const float w = w0 + dw * float(i);
+                if (w < depth[i]) continue;
+                px[i] = overAny(px[i], argb);
+                if (writeDepth) depth[i] = w;
+            }
         });
         return;
     }
@@ -120,8 +124,12 @@ void DepthRasterizer::blend(const DepthTriangle& t, uint32_t argb) const {
     const uint32_t srcRB = (argb & 0x00ff00ffu) * alpha;
     const uint32_t srcG = (argb & 0x0000ff00u) * alpha;
     forEachSpan(t, [=](uint32_t* px, float* depth, int n, float w0, float dw, int, float) {
-        for (int i = 0; i < n; ++i)
-            if (w0 + dw * float(i) >= depth[i]) px[i] = overOpaque(px[i], srcRB, srcG, inv);
+        for (int i = 0; i < n; ++i) {
+            const float w = w0 + dw * float(i);
+            if (w < depth[i]) continue;
+            px[i] = overOpaque(px[i], srcRB, srcG, inv);
+            if (writeDepth) depth[i] = w;
+        }
     });
 }
 

@@ -31,8 +31,9 @@ public:
 
     // Opaque colour: drawn where nearer than what is there, and the depth kept.
     void fill(const DepthTriangle& t, uint32_t argb) const;
-    // Straight-alpha colour blended where not behind; the depth is left alone.
-    void blend(const DepthTriangle& t, uint32_t argb) const;
+    // Straight-alpha colour blended where not behind; with writeDepth the depth is kept
+    // where it was drawn (a see-through piece then hides what of it lies behind).
+    void blend(const DepthTriangle& t, uint32_t argb, bool writeDepth = false) const;
     // Nearest texel (coordinates 0..1, clamped) multiplied by the tint, blended like blend().
     void texture(const DepthTriangle& t, const Picture& picture, uint32_t tintArgb) const;
 

@@ -149,6 +149,7 @@ void RenderQueue3D::emitPolygon(const ClipVertex* poly, int count, uint32_t colo
         t.pixels = pixels;
         t.texture = texture;
         t.depth = depth;
+        t.piece = piece_ >= 0 ? piece_ : depth;
         list.push_back(uint32_t(tris_.size()));
         tris_.push_back(t);
     }
@@ -194,6 +195,7 @@ void RenderQueue3D::submitMesh(const MeshDraw& d) {
         scratch_[i] = glm::vec3(m * glm::vec4(mesh.vertices[i].position, 1.0f));
 
     const glm::vec4 albedo(d.color.r, d.color.g, d.color.b, d.color.a);
+    piece_ = std::max(0.0f, m[3].z - d.depthBias);  // the mesh's origin in camera space
     const glm::vec3 ambient(lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
     const glm::vec3 lightColor =
         glm::vec3(lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b) * lighting_.lightIntensity;
@@ -227,6 +229,7 @@ void RenderQueue3D::submitMesh(const MeshDraw& d) {
         ClipVertex poly[3] = {{a, mesh.vertices[i0].uv}, {b, mesh.vertices[i1].uv}, {c, mesh.vertices[i2].uv}};
         emitSplit(poly, toArgb(col), d.pixels, d.texture, d.depthBias, 0);
     }
+    piece_ = -1.0f;
 }
 
 void RenderQueue3D::submitBillboard(const BillboardDraw& d) {
@@ -292,15 +295,18 @@ void RenderQueue3D::fillAll(uint32_t* pixels, int stride, SDL_Rect clip, bool op
     });
     for (uint32_t i : opaque_) raster.fill(shifted(tris_[i]), tris_[i].color);
     if (outline_ >> 24) outline(pixels, stride, clip.w, clip.h);
-    // See-through faces farthest first, over what is in front of nothing nearer.
+    // See-through pieces farthest first, each piece's faces farthest first.
     std::sort(blended_.begin(), blended_.end(), [this](uint32_t a, uint32_t b) {
-        float da = tris_[a].depth, db = tris_[b].depth;
-        return da != db ? da > db : a < b;
+        const Tri &x = tris_[a], &y = tris_[b];
+        if (x.piece != y.piece) return x.piece > y.piece;
+        if (x.depth != y.depth) return x.depth > y.depth;
+        return a < b;
     });
     for (uint32_t i : blended_) {
         const Tri& t = tris_[i];
+        // Textures keep the depth as it is: their clear texels must not hide what follows.
         if (t.pixels) raster.texture(shifted(t), *t.pixels, t.color);
-        else raster.blend(shifted(t), t.color);
+        else raster.blend(shifted(t), t.color, true);
     }
     stats_.drawn += int(opaque_.size() + blended_.size());
 }

@@ -18,8 +18,10 @@ class Renderer;
 // Software 3D: transforms, culls and near-clips triangles on the CPU and fills them
 // itself. Opaque faces are drawn first, nearest first, with a per-pixel depth test,
 // so parts that touch, cross or nest never slice each other; see-through and
-// textured faces follow, farthest first, tested against that depth but not writing
-// it. A submission's depth bias moves it that many world units towards the camera
+// textured faces follow, a piece (one submission) at a time from the farthest piece
+// by its origin, each piece's faces farthest first, tested against that depth. Solid
+// see-through faces write the depth too, so a piece sunk into another blends as a
+// whole rather than as a saw-tooth of both pieces' faces. A submission's depth bias moves it that many world units towards the camera
 // (decals on surfaces). Headless, pixels go straight into the canvas; with a window
 // the view is filled in memory and copied up as one texture. A texture without a
 // software copy is drawn through SDL last, without the depth test.
@@ -84,6 +86,7 @@ private:
         const Picture* pixels;
         SDL_Texture* texture;
         float depth;  // for the sort (biased)
+        float piece;  // the submission's depth: see-through faces sort by it first
     };
 
     static constexpr int kMaxPolygon = 12;
@@ -106,6 +109,7 @@ private:
     float tanY_ = 1, tanX_ = 1;
     int canvasHeight_ = 1280;
     bool clear_ = false;
+    float piece_ = -1.0f;  // depth of the submission being emitted; < 0: each face its own
     Color background_;
     uint32_t outline_ = 0;  // straight ARGB; alpha 0 draws none
     float outlineJump_ = 0.1f;

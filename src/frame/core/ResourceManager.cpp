@@ -40,7 +40,7 @@ std::string ResourceManager::LoadJson(const std::string& path) {
     return t ? t->text : std::string();
 }
 
-void ResourceManager::logMissing(const std::string& path) { engine::Log::warn("请检查路径:" + path); }
+void ResourceManager::logMissing(const std::string& path) { engine::Log::warn("请检查路径:" + path); }  // "please check the path"
 
 namespace {
 engine::AudioSystem* gAudio = nullptr;
@@ -77,7 +77,7 @@ engine::GameObject* ResourceManager::LoadGameObjet(const std::string& path, engi
     auto res = Load<PrefabResource>(path);
     if (!res) return nullptr;
     engine::GameObject* obj = res->prefab->Instantiate(parent);
-    if (!obj) engine::Log::warn("无法实例化");
+    if (!obj) engine::Log::warn("无法实例化");  // "could not instantiate"
     return obj;
 }
 

@@ -12,7 +12,7 @@
 ZORV_REGISTER_COMPONENT(logWriter)
 
 namespace {
-const char* kNotStarted = "请检测是否调用了Console.LogStart方法,或者关闭控制台Log写入与所有数据写入项";
+const char* kNotStarted = "请检测是否调用了Console.LogStart方法,或者关闭控制台Log写入与所有数据写入项";  // "check that LogStart was called, or turn off console log writing and every data-writing switch"
 
 const char* typeName(engine::LogLevel l) {
     switch (l) {

@@ -13,7 +13,7 @@ void MessageCenter::AddListener(std::string_view type, MsgHandler listener) {
 void MessageCenter::RemoveListener(std::string_view type, const MsgHandler& listener) {
     auto it = msgDic.find(type);
     if (it == msgDic.end()) {
-        engine::Log::info(std::string(type) + "未注册该事件！");
+        engine::Log::info(std::string(type) + "未注册该事件！");  // "this message is not registered!"
         return;
     }
     List& list = it->second;
@@ -38,7 +38,7 @@ void MessageCenter::sweep(List& list) {
 void MessageCenter::SendMsg(std::string_view type, const KeyAndValue* kv) {
     auto it = msgDic.find(type);
     if (it == msgDic.end()) {
-        engine::Log::info(std::string(type) + "该事件还未注册");
+        engine::Log::info(std::string(type) + "该事件还未注册");  // "this message is not registered yet"
         return;
     }
     List& list = it->second;

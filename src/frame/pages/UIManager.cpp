@@ -40,7 +40,7 @@ UIBase* UIManager::LoadUI(const std::string& name) {
     if (!obj) return nullptr;
     auto* page = obj->GetComponent<UIBase>();
     if (!page) {
-        engine::Log::warn("请检查是否挂载脚本");
+        engine::Log::warn("请检查是否挂载脚本");  // "check that the page script is attached"
         engine::GameObject::Destroy(obj);
         return nullptr;
     }
@@ -128,7 +128,7 @@ void UIManager::CloseUI(const std::string& name) {
     prune();
     auto it = mUIOPen.find(name);
     if (it == mUIOPen.end()) {
-        engine::Log::info("该UI未打开" + name);
+        engine::Log::info("该UI未打开" + name);  // "this page is not open"
         return;
     }
     UIBase* page = it->second.get();
@@ -141,7 +141,7 @@ void UIManager::CloseUIWithoutMask(const std::string& name) {
     prune();
     auto it = mUIOPen.find(name);
     if (it == mUIOPen.end()) {
-        engine::Log::info("该UI未打开");
+        engine::Log::info("该UI未打开");  // "this page is not open"
         return;
     }
     UIBase* page = it->second.get();
@@ -167,7 +167,7 @@ void UIManager::UnblindUIImmedialy(const std::string& name) {
     prune();
     auto it = mUIOPen.find(name);
     if (it == mUIOPen.end()) {
-        engine::Log::info("该UI未打开");
+        engine::Log::info("该UI未打开");  // "this page is not open"
         return;
     }
     if (engine::GameObject* park = mainScene()) it->second->gameObject().SetParent(park, false);

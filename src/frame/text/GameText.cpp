@@ -36,3 +36,12 @@ std::string GameText::getTextInline(const std::string& name) {
     engine::Log::warn("!!Invalid string index:" + name);
     return "";
 }
+
+std::string GameText::format(std::string text, std::initializer_list<std::string> args) {
+    size_t i = 0;
+    for (const std::string& arg : args) {
+        const std::string slot = "{" + std::to_string(i++) + "}";
+        if (auto at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), arg);
+    }
+    return text;
+}

@@ -462,9 +462,7 @@ bool BagUI::BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd) {
             MessageCenter::_Instance().SendMsg(msg::DollarChange, KeyAndValue(std::string("DollarChange"), total));
             pd.AddBuyTimesPreference(id);
         }
-        std::string text = GameText::getText("FoodShopPage_getfree_gun");
-        if (auto pos = text.find("{0}"); pos != std::string::npos) text.replace(pos, 3, std::to_string(id));
-        ToastMessage::showToast(text);
+        ToastMessage::showToast(GameText::formatKey("FoodShopPage_getfree_gun", {std::to_string(id)}));
     } else {
         const BigInteger price = pd.ui_currentLevelMoney;
         pd.AddBuyTimesPreference(id);

@@ -50,7 +50,7 @@ public:
     bool BuyAWeapon(int id, const Cell_weaponData* weaponData, bool freeAd);
     // A store gun taken for a rewarded video: it lands (free) once the video is watched.
     void takeFreeAdWeapon(const Cell_weaponData& offer);
-    static constexpr const char* kFreeGunWatchPoint = "免费枪";
+    static constexpr const char* kFreeGunWatchPoint = "免费枪";  // "free gun"
     void doSupplyBoxAction(glm::vec2 srcPos, int weaponId, int toDstPosId);
     void supplyAWeapon(int idleIdx, int id);
     void checkGuideBuyBtn();

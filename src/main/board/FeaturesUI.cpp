@@ -21,6 +21,7 @@
 #include "player/PlayerDataModel.h"
 #include "services/platformAdHelper.h"
 #include "frame/messages/BoardMessages.h"
+#include "frame/pages/UIHelper.h"
 
 ZORV_REGISTER_COMPONENT(FeaturesUI)
 
@@ -29,10 +30,7 @@ engine::Text* textAt(engine::GameObject& root, const char* path) {
     engine::GameObject* o = root.Find(path);
     return o ? o->GetComponent<engine::Text>() : nullptr;
 }
-std::string fill(std::string t, const std::string& v) {
-    if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, v);
-    return t;
-}
+std::string fill(std::string t, const std::string& v) { return GameText::format(std::move(t), {v}); }
 }  // namespace
 
 void FeaturesUI::Awake() {
@@ -92,11 +90,7 @@ void FeaturesUI::showSpeedUpButtonText() {
     if (mUI_labelSpeedUpBtn) mUI_labelSpeedUpBtn->setText(fill(GameText::getText("StartPage_speedup"), "5"));
 }
 
-std::string FeaturesUI::countdownText(int s) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
-    return buf;
-}
+std::string FeaturesUI::countdownText(int s) { return UIHelper::getTimeFormatString(s, false); }
 
 std::string FeaturesUI::ratioText(const std::string& titleKey, int percent) {
     std::string t = GameText::getText(titleKey) + " x" + std::to_string(percent) + "%";

@@ -35,6 +35,7 @@ public:
     static int _NEW_getFreeGun(int maxUnlock, int maxGoldGun, int nowTimes);
     void UI_shakeFreeImg();
     void UI_stopShakeFreeImg();
+    // "mm:ss", the shared countdown form (UIHelper::getTimeFormatString).
     static std::string countdownText(int secondsLeft);
     // "{0} x{1}%" with the localised title and the percentage.
     static std::string ratioText(const std::string& titleKey, int percent);

@@ -38,11 +38,7 @@ using engine::Ease;
 using engine::GameObject;
 
 namespace {
-std::string format1(const std::string& key, const std::string& arg) {
-    std::string t = GameText::getText(key);
-    if (auto p = t.find("{0}"); p != std::string::npos) t.replace(p, 3, arg);
-    return t;
-}
+std::string format1(const std::string& key, const std::string& arg) { return GameText::formatKey(key, {arg}); }
 engine::Text* textAt(GameObject* root, const char* name) {
     GameObject* o = root ? root->Find(name) : nullptr;
     return o ? o->GetComponent<engine::Text>() : nullptr;

@@ -7,7 +7,7 @@
 class EnergyGetPage : public UIBase {
     ZORV_COMPONENT(EnergyGetPage)
 public:
-    static constexpr const char* kWatchPoint = "获取体力";
+    static constexpr const char* kWatchPoint = "获取体力";  // "get energy"
 
     void Init() override;
 

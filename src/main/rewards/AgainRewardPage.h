@@ -13,7 +13,7 @@ class Text;
 class AgainRewardPage : public UIBase {
     ZORV_COMPONENT(AgainRewardPage)
 public:
-    static constexpr const char* kGemReason = "再领一次";
+    static constexpr const char* kGemReason = "再领一次";  // "claim once more"
 
     void Init() override;
     void visitRefs(engine::RefVisitor& v) override;

@@ -38,10 +38,9 @@ void Cell_sign::Awake() {
 
 // The day number goes into the title where its text leaves room for it.
 void Cell_sign::showDayInTitle() {
-    const auto at = m_titleFormat.find("{0}");
     auto* t = mUI_labelTitleDay ? mUI_labelTitleDay->GetComponent<engine::Text>() : nullptr;
-    if (at == std::string::npos || !t) return;
-    t->setText(std::string(m_titleFormat).replace(at, 3, std::to_string(m_dayIdx)));
+    if (m_titleFormat.find("{0}") == std::string::npos || !t) return;
+    t->setText(GameText::format(m_titleFormat, {std::to_string(m_dayIdx)}));
 }
 
 void Cell_sign::setAwardNum(int g) {

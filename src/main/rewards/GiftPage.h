@@ -15,7 +15,7 @@ class GiftPage : public UIBase {
     ZORV_COMPONENT(GiftPage)
 public:
     static constexpr const char* kPageName = "Gift";
-    static constexpr const char* kWatchPoint = "每日礼包";
+    static constexpr const char* kWatchPoint = "每日礼包";  // "daily gift"
 
     void Init() override;
     void refreshOpenPage() override;

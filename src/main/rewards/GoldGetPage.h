@@ -13,7 +13,7 @@ class GoldGetPage : public UIBase {
     ZORV_COMPONENT(GoldGetPage)
 public:
     static constexpr const char* kPageName = "GoldGetPage";
-    static constexpr const char* kWatchPoint = "金钱不够补给";
+    static constexpr const char* kWatchPoint = "金钱不够补给";  // "money supply when short"
 
     void Init() override;
     void refreshOpenPage() override;

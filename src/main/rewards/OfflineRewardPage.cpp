@@ -20,10 +20,7 @@
 ZORV_REGISTER_COMPONENT(OfflineRewardPage)
 
 namespace {
-std::string withArg(std::string text, const std::string& arg) {
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, arg);
-    return text;
-}
+std::string withArg(std::string text, const std::string& arg) { return GameText::format(std::move(text), {arg}); }
 }  // namespace
 
 void OfflineRewardPage::visitRefs(engine::RefVisitor& v) {

@@ -11,7 +11,7 @@ class Text;
 class OfflineRewardPage : public UIBase {
     ZORV_COMPONENT(OfflineRewardPage)
 public:
-    static constexpr const char* kWatchPoint = "离线双倍收益";
+    static constexpr const char* kWatchPoint = "离线双倍收益";  // "double offline income"
 
     void Init() override;
     void refreshOpenPage() override;

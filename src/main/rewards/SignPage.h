@@ -14,7 +14,7 @@ class Cell_sign;
 class SignPage : public UIBase {
     ZORV_COMPONENT(SignPage)
 public:
-    static constexpr const char* kWatchPoint = "签到双倍奖励";
+    static constexpr const char* kWatchPoint = "签到双倍奖励";  // "double sign-in reward"
 
     void Init() override;
     void refreshOpenPage() override;

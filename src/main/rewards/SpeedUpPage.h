@@ -11,7 +11,7 @@ class SpeedUpPage : public UIBase {
     ZORV_COMPONENT(SpeedUpPage)
 public:
     static constexpr const char* kPageName = "SpeedUpPage";
-    static constexpr const char* kWatchPoint = "加速";
+    static constexpr const char* kWatchPoint = "加速";  // "speed-up"
     static constexpr int kRatio = 5;
     static constexpr float kEnglishWiden = 1.3f;
 

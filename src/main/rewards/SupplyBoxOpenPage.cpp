@@ -26,9 +26,7 @@ void SupplyBoxOpenPage::Init() {
 void SupplyBoxOpenPage::setGunNumber(int num) {
     mGunNum = num;
     if (!mLabelGunNum) return;
-    std::string t = GameText::getText("supplyBoxOpenPage_gunNum");
-    if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(num));
-    mLabelGunNum->setText(t);
+    mLabelGunNum->setText(GameText::formatKey("supplyBoxOpenPage_gunNum", {std::to_string(num)}));
 }
 
 void SupplyBoxOpenPage::onClickOpen() {

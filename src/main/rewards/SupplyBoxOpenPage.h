@@ -11,7 +11,7 @@ class SupplyBoxOpenPage : public UIBase {
     ZORV_COMPONENT(SupplyBoxOpenPage)
 public:
     static constexpr const char* kPageName = "SupplyBoxOpenPage";
-    static constexpr const char* kWatchPoint = "打开空投";
+    static constexpr const char* kWatchPoint = "打开空投";  // "open the air drop"
 
     void Init() override;
     void visitRefs(engine::RefVisitor& v) override;

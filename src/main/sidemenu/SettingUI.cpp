@@ -15,9 +15,7 @@ void SettingUI::Init() {
     if (inited_) return;
     inited_ = true;
     if (mLabelVersion) {
-        std::string t = GameText::getText("Setting_version");
-        if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(GameConfigMnger::xVoder));
-        mLabelVersion->setText(t);
+        mLabelVersion->setText(GameText::formatKey("Setting_version", {std::to_string(GameConfigMnger::xVoder)}));
     }
     AddClick("Close", [](engine::GameObject*) { UIManager::_Instance().CloseUI("Setting"); });
 }

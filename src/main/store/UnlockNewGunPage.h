@@ -23,8 +23,8 @@ class UnlockNewGunPage : public UIBase {
     ZORV_COMPONENT(UnlockNewGunPage)
 public:
     static constexpr const char* kPageName = "UnlockNewGunPage";
-    static constexpr const char* kWatchPoint = "新枪奖励";
-    static constexpr const char* kInterstitialPosition = "解锁新枪";
+    static constexpr const char* kWatchPoint = "新枪奖励";  // "new gun reward"
+    static constexpr const char* kInterstitialPosition = "解锁新枪";  // "new gun unlocked"
     static constexpr int kVideoFromLevel = 3;
     static constexpr float kMergeSeconds = 0.5f;
     static constexpr float kMergeFxSeconds = 2.0f;

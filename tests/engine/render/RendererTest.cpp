@@ -1,11 +1,13 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "engine/platform/Paths.h"
 #include "engine/render/SpritePainters.h"
 #include "support/PixelChecks.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -252,3 +254,22 @@ TEST(TextLayoutTest, MeasuresWrapsAndReadsColourTags) {
 }
 
 }  // namespace
+
+TEST_F(RendererTest, APictureFileInThePackageWinsOverAPaintedOneOfTheSamePath) {
+    testsupport::TempDir assets("sprites");
+    std::filesystem::create_directories(assets.path() / "Test");
+    ASSERT_TRUE(engine::Picture(6, 4, kGreen).savePng(assets.file("Test/both.png")));
+    engine::Paths::setAssetsDir(assets.str());
+    engine::SpritePainters::add("Test/both", [] { return engine::Picture(8, 8, kRed); });
+    engine::SpritePainters::add("Test/paintedOnly", [] { return engine::Picture(8, 8, kRed); });
+    const engine::Sprite* both = r.sprite("Test/both");
+    const engine::Sprite* painted = r.sprite("Test/paintedOnly");
+    engine::SpritePainters::remove("Test/both");
+    engine::SpritePainters::remove("Test/paintedOnly");
+    engine::Paths::setAssetsDir(ZORV_ASSET_DIR);
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(both->width, 6) << "the file's picture, not the painter's";
+    EXPECT_EQ(both->height, 4);
+    EXPECT_EQ(painted->width, 8) << "without a file the painter still paints";
+}

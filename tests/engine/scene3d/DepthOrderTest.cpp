@@ -186,4 +186,27 @@ TEST_F(DepthOrderTest, BottleStandingInABoxCarrierShowsWhole) {
     }
 }
 
+TEST_F(DepthOrderTest, GlassPartsCrossingEachOtherBlendEvenly) {
+    // A see-through bottle: a body and a shoulder ball sunk into its top. Each part must
+    // blend as a whole, never as a saw-tooth of the two parts' triangles.
+    const Color glass(0.2f, 0.8f, 0.95f, 0.6f);
+    part("body", PrimitiveType::Cylinder, {0, 0, 0}, {}, {0.8f, 1.6f, 0.8f}, glass);
+    part("shoulder", PrimitiveType::Sphere, {0, 0.8f, 0}, {}, glm::vec3(0.8f), glass);
+    part("back", PrimitiveType::Box, {0, 0.5f, 2}, {}, {6, 6, 0.2f}, Color::rgb8(0x30, 0x3a, 0x58));
+    lookAt({0.4f, 1.6f, -3.5f}, {0, 0.6f, 0});
+    draw("depth_glass_bottle.png");
+    // Under the rim, where the ball sinks into the body, the body's facets run straight down:
+    // down each column the colour holds (a saw-tooth of the two parts' faces would not).
+    glm::vec3 rim = camera->WorldToScreenPoint({0, 0.8f, -0.4f}), low = camera->WorldToScreenPoint({0, 0.45f, -0.4f});
+    glm::vec3 left = camera->WorldToScreenPoint({-0.3f, 0.6f, -0.4f}), right = camera->WorldToScreenPoint({0.3f, 0.6f, -0.4f});
+    int changes = 0, columns = 0;
+    for (int x = int(left.x); x < int(right.x); x += 2, ++columns)
+        for (int yUp = int(low.y); yUp < int(rim.y) - 20; ++yUp) {
+            Color a = frame.pixel(x, renderer.canvasHeight() - 1 - yUp), b = frame.pixel(x, renderer.canvasHeight() - yUp);
+            if (std::abs(a.g8() - b.g8()) + std::abs(a.b8() - b.b8()) > 24) ++changes;
+        }
+    ASSERT_GT(columns, 50);
+    EXPECT_LE(changes, columns / 10) << "steps down the columns of the glass body";
+}
+
 }  // namespace
