@@ -427,7 +427,7 @@ const char* kFrame = "#4a5f91";     // muted carrier structure
 const char* kFrameDark = "#26334f";
 const char* kTop = "#33456e";
 const char* kMetal = "#5d6d8f";
-const char* kBack = "#2c3a5c";      // backboards in the back wall's colour, not a black hole
+const char* kBack = "#3d5080";      // backboards a muted panel blue, lighter than the room, never a black hole
 
 struct CarrierSpec {
     std::string name;
