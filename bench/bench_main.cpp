@@ -1,6 +1,7 @@
 // The busiest main screen: thirteen earning seats, a drag in progress, an open supply
 // box and currency bursts in flight. Full frames (update and software drawing at
 // 720 x 1280), updates alone, and the peak memory after five minutes of play.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "BenchGame.h"
 #include "app/ZorvGame.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/pages/UIManager.h"
 #include "main/board/BagUI.h"
@@ -80,6 +82,46 @@ void BM_MainScreenFullFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same busy frame (update and drawing) into the headless canvas and into a real
+// window (DISPLAY needed: bench/window-cpu.sh starts a virtual one). The window costs the
+// drawing plus handing the changed rows to the display.
+void drawBusyFrame(benchmark::State& state, engine::Renderer& target) {
+    BusyMain& b = busy();
+    BagUI* bag = engine::GameObject::FindGlobal("BagUI")->GetComponent<BagUI>();
+    for (auto _ : state) {
+        BusyMain::keepBusy(bag);
+        b.game->fixedUpdate(kStep);
+        target.beginFrame(engine::Color::black());
+        b.game->render(target);
+        target.endFrame();
+    }
+}
+
+void BM_MainScreenBusyFrameHeadless(benchmark::State& state) { drawBusyFrame(state, busy().app->renderer()); }
+BENCHMARK(BM_MainScreenBusyFrameHeadless)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MainScreenBusyFrameWindowed(benchmark::State& state) {
+    busy();
+    static engine::Renderer window;
+    static bool open = [] {
+        if (!std::getenv("DISPLAY")) return false;
+        // The headless game runs on the dummy video driver; a real window needs the real one.
+        while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        engine::RendererOptions o;
+        o.windowWidth = 450;
+        o.windowHeight = 800;
+        return window.init(o);
+    }();
+    if (!open) {
+        state.SkipWithError("no display for a window");
+        return;
+    }
+    drawBusyFrame(state, window);
+}
+BENCHMARK(BM_MainScreenBusyFrameWindowed)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MainScreenUpdateOnly(benchmark::State& state) {
     BusyMain& b = busy();

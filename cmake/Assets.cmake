@@ -65,10 +65,26 @@ endforeach()
 foreach(name BulletHole Gun_SparkExplosion crack)
   list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Particle/${name}.json)
 endforeach()
+# One unlock preview per unlock level of the target table; the first stands for them all.
+list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Mesh/Prefab/ui/unlock_3.json)
 add_custom_command(
   OUTPUT ${ZORV_LEVEL3D_OUTPUTS}
   COMMAND tool_gentargets ${ZORV_ASSET_DIR} ${CMAKE_SOURCE_DIR}/assets
-  DEPENDS tool_gentargets ${ZORV_ASSET_STAMP}
+  DEPENDS tool_gentargets ${ZORV_ASSET_STAMP} ${CMAKE_SOURCE_DIR}/assets/Json/newLevelConfig.json
   COMMENT "Building target models and round layouts")
 add_custom_target(level3d_assets ALL DEPENDS ${ZORV_LEVEL3D_OUTPUTS})
 add_dependencies(assets level3d_assets)
+
+# The application icon at the usual sizes, painted by tools/genicons from a gun picture.
+set(ZORV_ICON_SIZES 16 24 32 48 64 128 256 512)
+set(ZORV_ICON_OUTPUTS)
+foreach(size ${ZORV_ICON_SIZES})
+  list(APPEND ZORV_ICON_OUTPUTS ${ZORV_ASSET_DIR}/Icons/zorvgun-${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${ZORV_ICON_OUTPUTS}
+  COMMAND tool_genicons ${ZORV_ASSET_DIR}/Icons ${ZORV_ASSET_DIR}/Sprites/food_33_big.png
+  DEPENDS tool_genicons ${ZORV_ASSET_DIR}/Sprites/food_33_big.png
+  COMMENT "Painting the application icon")
+add_custom_target(icon_assets ALL DEPENDS ${ZORV_ICON_OUTPUTS})
+add_dependencies(assets icon_assets)

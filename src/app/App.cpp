@@ -64,7 +64,8 @@ bool App::init() {
     if (options_.seed) engine::Random::setMasterSeed(*options_.seed);
     // The log file of this run, in the data folder.
     WriteLog::console().startFile(levelNamed(options_.logLevel, engine::LogLevel::Info));
-    engine::Log::info(CommandLine::versionText() + " starting");
+    engine::Log::info(CommandLine::versionText() + " starting, content from " + engine::Paths::assetsDir() +
+                      ", data in " + engine::Paths::dataDir());
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
     engine::RendererOptions ro;
     ro.headless = options_.headless;

@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "app/DesktopKeys.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "config/ConfigContext.h"
 #include "config/NewShootDefines.h"
 #include "engine/audio/AudioSystem.h"
@@ -101,6 +104,7 @@ void ZorvGame::render(engine::Renderer& renderer) {
 
 void ZorvGame::handleEvent(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) toggleFps();
+    if (app_) DesktopKeys::handle(e, app_->eventSystem());
 }
 
 void ZorvGame::toggleFps() {
@@ -109,9 +113,17 @@ void ZorvGame::toggleFps() {
         fps_ = nullptr;
         return;
     }
-    engine::GameObject* layer = engine::SceneManager::get().Find("ToastPopUI");
-    if (!layer) return;
+    // On the canvas drawn last, over every page and toast.
+    std::vector<engine::Canvas*> canvases = engine::Canvas::ordered();
+    if (canvases.empty()) return;
+    engine::GameObject* layer = &canvases.back()->gameObject();
     fps_ = engine::GameObject::CreateUI("ShowFPS", layer);
+    if (auto* rt = fps_->rectTransform()) {
+        rt->setAnchors({0, 0}, {1, 1});  // the whole screen, so the read-out sits in screen terms
+        rt->setSizeDelta(0, 0);
+        rt->setAnchoredPosition(0, 0);
+    }
+    fps_->SetAsLastSibling();
     fps_->AddComponent<ShowFPSLogic>();
 }
 

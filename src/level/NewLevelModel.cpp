@@ -264,6 +264,9 @@ int NewLevelModel::isResult_unlockOrGem(float& from, float& to) const {
 // ---- Commands ----
 
 void NewLevelModel::restart() {
+    // Rewards belong to one level: a loss after a win must not find the win's reward.
+    passReward = 0;
+    gemReward = 0;
     setScore(0);
     earnGem = 0;
     resetTime();

@@ -497,9 +497,16 @@ void NewShootLevelUI::hideShootTips() {
 
 // ---------------------------------------------------------------- pause, end, leaving
 
+// Pause and restart belong to a level in play: under a revive offer or after the end
+// they would hand a pending revive to a fresh level.
+bool NewShootLevelUI::levelSettled() const {
+    const NL_LEVEL_STATE s = NewLevelModel::_Instance().GameState();
+    return s == NL_LEVEL_STATE::REVIVE || s == NL_LEVEL_STATE::X_REVIVE || s == NL_LEVEL_STATE::OVER;
+}
+
 void NewShootLevelUI::onTouchPause() {
     NewLevelModel& model = NewLevelModel::_Instance();
-    if (model.isPause) return;
+    if (model.isPause || levelSettled()) return;
     stopRoundTime();
     UIManager::_Instance().OpenUIWithoutMask("PausePage", &gameObject());
     addMask(kDarkMaskAlpha);
@@ -679,7 +686,7 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
         SendMsg(NewLevelMessages::nl_onShowTip);
         model.isPause = false;
     } else if (name == msg::UI_pause_restart) {
-        onRestart();
+        if (!levelSettled()) onRestart();
     } else if (name == msg::UI_pause_exit) {
         onPauseExit();
     } else if (name == NewLevelMessages::UI_addMask) {

@@ -92,6 +92,8 @@ public:
     void stopRoundTime();
     bool countdownRunning() const;
     void onTouchPause();
+    // A revive is offered or the level is over.
+    bool levelSettled() const;
     void onTouchRefill();
     void addMask(float ratio);
     void removeMask();

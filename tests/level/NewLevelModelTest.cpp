@@ -303,3 +303,21 @@ TEST_F(NewLevelModelTest, NewTargetsOfALevelAreExpectedFirstAndGetTheirCarriers)
 }
 
 }  // namespace
+
+TEST_F(NewLevelModelTest, AWonRewardDoesNotOutliveItsLevel) {
+    startLevel(3);  // a boss level: money and gems
+    model().roundIdx = GameConfigMnger::getRoundNumByLevel(3);
+    model().setScore(model().TargetScore());
+    model().setGameState(NL_LEVEL_STATE::OVER);
+    ASSERT_GT(model().passReward, engine::BigInteger(0));
+    ASSERT_GT(model().gemReward, 0);
+    // The next level starts; it is lost before any reward is computed.
+    model().restart();
+    EXPECT_EQ(model().passReward, engine::BigInteger(0));
+    EXPECT_EQ(model().gemReward, 0);
+    model().roundIdx = 1;
+    model().setGameState(NL_LEVEL_STATE::OVER);
+    EXPECT_FALSE(model().isSuccess());
+    EXPECT_EQ(model().passReward, engine::BigInteger(0));
+    EXPECT_EQ(model().gemReward, 0);
+}

@@ -12,8 +12,11 @@
 
 #include "engine/core/SceneManager.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
 #include "level/NewLevelModel.h"
+#include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
+#include "support/SaveOnDisk.h"
 #include "support/PixelChecks.h"
 
 namespace {
@@ -39,7 +42,8 @@ std::vector<std::string> storedEvents(const std::string& dataDir) {
     return out;
 }
 
-TEST(FirstLevelScript, AFreshPlayerWinsLevelOneAndIsBackOnTheBoard) {
+
+TEST(FirstLevelScript, AFreshPlayerWinsLevelOneCollectsAndIsBackOnTheBoard) {
     std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/first-level.play");
     ASSERT_TRUE(in) << "scripts/first-level.play";
     std::stringstream text;
@@ -65,6 +69,7 @@ TEST(FirstLevelScript, AFreshPlayerWinsLevelOneAndIsBackOnTheBoard) {
     o.drawInterval = 100000;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
+    const engine::BigInteger moneyBefore = PlayerDataModel::_Instance().MoneyChange(engine::BigInteger(0));
     ASSERT_TRUE(h.run(script)) << h.error();
     for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 
@@ -81,6 +86,13 @@ TEST(FirstLevelScript, AFreshPlayerWinsLevelOneAndIsBackOnTheBoard) {
     }
     EXPECT_TRUE(started) << "missionstart for level 1";
     EXPECT_TRUE(won) << "missionfinish with type suc";
+
+    // Collected through the result page: one challenge level up, the reward stored.
+    EXPECT_FALSE(UIManager::_Instance().isOpen("NewLevelResultPage"));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("GetItemPage"));
+    EXPECT_EQ(testsupport::storedOnDisk(h.dataDir(), "challengeLevel1"), "2");
+    EXPECT_GT(engine::BigInteger(testsupport::storedOnDisk(h.dataDir(), "moneyStr")), moneyBefore + NewLevelModel::_Instance().passReward -
+                                                                              engine::BigInteger(1));
 }
 
 }  // namespace

@@ -195,12 +195,13 @@ TEST_F(ShootLevel, RoundsFollowWithCameraMovesUntilTheLevelIsWon) {
     }
     for (size_t i = 1; i < camX.size(); ++i) EXPECT_GT(camX[i], camX[i - 1] + 10) << "the camera walks to round " << i + 1;
     EXPECT_TRUE(events->has("missionfinish {\"Level\":1,\"type\":\"suc\"}"));
-    // No result page yet: the player is back on the board, the level gone.
+    // The result page ends the visit.
     ASSERT_TRUE(h.wait(1.0f));
-    EXPECT_FALSE(levelLoaded());
+    EXPECT_TRUE(UIManager::_Instance().isOpen("NewLevelResultPage"));
+    EXPECT_TRUE(levelLoaded());
 }
 
-TEST_F(ShootLevel, TimeoutWithoutARevivePageEndsTheLevelAsLost) {
+TEST_F(ShootLevel, TimeoutOffersTheReviveAndGivingUpEndsTheLevelAsLost) {
     enter(4);
     waitForRound(1);
     EXPECT_TRUE(find("TimeView") && find("TimeView")->activeInHierarchy());
@@ -208,10 +209,14 @@ TEST_F(ShootLevel, TimeoutWithoutARevivePageEndsTheLevelAsLost) {
     ASSERT_TRUE(h.wait(1.05f));
     EXPECT_EQ(textOf("txtTime"), "2");
     ASSERT_TRUE(h.wait(2.0f));
-    EXPECT_TRUE(events->has("missionfinish")) << "the offer could not be made, so the level is over";
+    EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::REVIVE);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("NewLevelRevivePage"));
+    EXPECT_FALSE(events->has("missionfinish")) << "the revive is still offered";
+    ASSERT_TRUE(h.tap("btnClose")) << h.error();
+    EXPECT_TRUE(events->has("missionfinish"));
     EXPECT_TRUE(events->has("\"failtype\":\"timeout\""));
     ASSERT_TRUE(h.wait(1.0f));
-    EXPECT_FALSE(levelLoaded());
+    EXPECT_TRUE(UIManager::_Instance().isOpen("NewLevelResultPage"));
 }
 
 TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {

@@ -1,9 +1,11 @@
 // Builds the shooting level's 3D content from primitives, deterministically:
 //   Mesh/Prefab/target/target_1..26.json   the target models
 //   Mesh/Prefab/round/r_*.json             the normal round layouts
+//   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
 //   a file already under <assets-src> with the same path replaces the generated one.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -385,6 +387,91 @@ J targetModel(const Kind& k) {
             {"children", children}};
 }
 
+// ---------- unlock previews ----------
+
+// The result page's picture of a newly unlocked target: the model seen straight from the
+// front, drawn as flat UI shapes (a part facing the shooter as a disc, the rest as
+// rounded boxes), nearest parts last, fitted into a 170-pixel square.
+J unlockPreview(const Kind& k, int level) {
+    const Body b = bodyFor(k);
+    struct Shape {
+        float x, y, w, h, z;
+        bool round;
+        std::string color;
+    };
+    std::vector<Shape> shapes;
+    for (const J& part : b.parts) {
+        if (!part.contains("components")) continue;
+        const J& m = part["components"][0];
+        if (m.value("type", "") != "MeshRenderer") continue;
+        const J& t = part["transform"];
+        const J& pos = t["position"];
+        const J scale = t.value("scale", vec(1, 1, 1));
+        const J rot = t.value("rotation", vec(0, 0, 0));
+        const std::string prim = m.value("primitive", "box");
+        float w = scale[0], h = scale[1];
+        bool round = prim == "sphere";
+        if (prim == "cylinder") {
+            if (std::fabs(float(rot[0])) > 45) {  // lying along z: a disc towards the shooter
+                h = scale[2];
+                round = true;
+            } else if (std::fabs(float(rot[2])) > 45) {  // lying along x
+                std::swap(w, h);
+            }
+        }
+        shapes.push_back({pos[0], pos[1], w, h, pos[2], round, m.value("color", "#ffffff")});
+    }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Shape& s : shapes) {
+        x0 = std::min(x0, s.x - s.w / 2), x1 = std::max(x1, s.x + s.w / 2);
+        y0 = std::min(y0, s.y - s.h / 2), y1 = std::max(y1, s.y + s.h / 2);
+    }
+    const float ppu = shapes.empty() ? 100.0f : 170.0f / std::max(0.2f, std::max(x1 - x0, y1 - y0));
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    // Far parts first.
+    std::stable_sort(shapes.begin(), shapes.end(), [](const Shape& a, const Shape& c) { return a.z > c.z; });
+    auto rect = [](float x, float y, float w, float h) {
+        return J{{"anchor", "center"}, {"pos", J::array({x, y})}, {"size", J::array({w, h})}};
+    };
+    J children = J::array();
+    children.push_back({{"name", "shadow"}, {"rect", rect(0, -85 - 6, 150, 22)},
+                        {"components", J::array({{{"type", "Image"}, {"color", "#0b102080"}, {"radius", 11},
+                                                  {"raycastTarget", false}}})}});
+    int i = 0;
+    for (const Shape& s : shapes) {
+        const float w = std::max(2.0f, s.w * ppu), h = std::max(2.0f, s.h * ppu);
+        const float radius = s.round ? std::min(w, h) / 2 : std::min(8.0f, std::min(w, h) / 4);
+        J img = {{"type", "Image"}, {"color", s.color}, {"radius", std::round(radius)}, {"raycastTarget", false}};
+        if (w > 24 && h > 24) {
+            img["outline"] = 3;
+            img["outlineColor"] = shade(s.color.substr(0, 7), 0.45f);
+        }
+        children.push_back({{"name", "part" + std::to_string(i++)},
+                            {"rect", rect(std::round((s.x - cx) * ppu), std::round((s.y - cy) * ppu), std::round(w), std::round(h))},
+                            {"components", J::array({img})}});
+    }
+    return {{"name", "unlock_" + std::to_string(level)},
+            {"rect", {{"anchor", "center"}, {"pos", J::array({0, 0})}, {"size", J::array({190, 190})}}},
+            {"children", children}};
+}
+
+// The distinct unlock levels of the target table, each with the kind it unlocks.
+std::vector<std::pair<int, int>> unlockLevels(const fs::path& table) {
+    std::vector<std::pair<int, int>> out;
+    std::ifstream in(table);
+    if (!in) return out;
+    const J j = J::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("targetConfig")) return out;
+    for (const J& t : j["targetConfig"]) {
+        const int unlock = t.value("unlock", 0), idx = t.value("idx", 0);
+        if (unlock <= 0) continue;
+        bool seen = false;
+        for (const auto& [u, _] : out) seen |= u == unlock;
+        if (!seen) out.emplace_back(unlock, idx);
+    }
+    return out;
+}
+
 // ---------- particles ----------
 
 J bulletHole() {
@@ -712,6 +799,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Kind& k : kKinds)
         ok &= emit(out, src, "Mesh/Prefab/target/target_" + std::to_string(k.idx) + ".json", targetModel(k));
+    if (!src.empty()) {
+        const auto unlocks = unlockLevels(src / "Json/newLevelConfig.json");
+        if (unlocks.empty()) {
+            std::fprintf(stderr, "gentargets: no unlock levels in %s\n", (src / "Json/newLevelConfig.json").c_str());
+            ok = false;
+        }
+        for (const auto& [level, idx] : unlocks)
+            for (const Kind& k : kKinds)
+                if (k.idx == idx)
+                    ok &= emit(out, src, "Mesh/Prefab/ui/unlock_" + std::to_string(level) + ".json", unlockPreview(k, level));
+    }
     ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());

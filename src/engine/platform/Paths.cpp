@@ -22,9 +22,14 @@ std::string Paths::assetsDir() {
     if (!assetsOverride().empty()) return assetsOverride();
     if (const char* env = std::getenv("ZORV_ASSETS"); env && *env) return env;
     char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "assets" : "assets";
+    const std::string bin = base ? base : "";
     SDL_free(base);
-    return dir;
+    // A build folder keeps the content beside the program; an installed game in ../share.
+    std::error_code ec;
+    const std::string installed = bin + "../share/zorvgun/assets";
+    if (!bin.empty() && !std::filesystem::is_directory(bin + "assets", ec) && std::filesystem::is_directory(installed, ec))
+        return std::filesystem::weakly_canonical(installed, ec).string();
+    return bin + "assets";
 }
 
 void Paths::setAssetsDir(std::string dir) { assetsOverride() = std::move(dir); }

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/ui/ScrollRect.h"
+
 #include <SDL.h>
 
 #include <vector>
@@ -143,6 +145,17 @@ void EventSystem::pointerUp(glm::vec2 p) {
     hit_ = {};
 }
 
+bool EventSystem::wheel(glm::vec2 screen, float notches) {
+    if (notches == 0) return false;
+    for (GameObject* o = UI::raycast(screen); o; o = o->parent())
+        if (auto* list = o->GetComponent<ScrollRect>(); list && list->enabled() && list->content()) {
+            // Up (positive) shows what lies above.
+            list->setScrollOffset(list->scrollOffset() - notches * kWheelStep);
+            return true;
+        }
+    return false;
+}
+
 void EventSystem::cancel() {
     if (!down_) return;
     clickCancelled_ = true;
@@ -167,6 +180,11 @@ bool EventSystem::handleSdlEvent(const SDL_Event& ev, const Renderer& renderer) 
             if (!down_) return false;
             pointerMove(toScreen(ev.motion.x, ev.motion.y));
             return true;
+        case SDL_MOUSEWHEEL: {
+            const float notches = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : float(ev.wheel.y);
+            const float sign = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            return wheel(toScreen(ev.wheel.mouseX, ev.wheel.mouseY), sign * notches);
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancel();
             return false;

@@ -37,6 +37,9 @@ public:
     bool isPointerDown() const { return down_; }
     bool isDragging() const { return dragging_; }
     glm::vec2 pointerPosition() const { return last_; }
+    // The mouse wheel over a point: the scroll list under it moves; false when there is none.
+    bool wheel(glm::vec2 screen, float notches);
+    static constexpr float kWheelStep = 90.0f;  // layout units a notch
     GameObject* pressedObject() const;
     GameObject* dragObject() const;
 
