@@ -15,6 +15,7 @@
 #include "frame/messages/KeyAndValue.h"
 #include "frame/LogCapture.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/messages/MsgHandler.h"
 #include "frame/pages/UIManager.h"
 #include "frame/sound/MediaManager.h"
 #include "level/CameraEmotion.h"
@@ -217,6 +218,33 @@ TEST_F(ShootLevel, TimeoutOffersTheReviveAndGivingUpEndsTheLevelAsLost) {
     EXPECT_TRUE(events->has("\"failtype\":\"timeout\""));
     ASSERT_TRUE(h.wait(1.0f));
     EXPECT_TRUE(UIManager::_Instance().isOpen("NewLevelResultPage"));
+}
+
+// Level 1 never fails a new player: should it reach a fourth round (a raised round
+// count), time running out there starts the round's score and clip afresh and closes the
+// round instead of offering a revive.
+TEST_F(ShootLevel, LevelOneRoundFourTimeoutRestartsInsteadOfFailing) {
+    enter(1);
+    waitForRound(1);
+    NewLevelModel& m = model();
+    m.roundIdx = 4;
+    ASSERT_TRUE(m.isNowRoundHasCountDown()) << "round 4 of level 1 counts down";
+    m.setScore(0);
+    m.setBulletClip(1);
+    m.setTime(1);
+    int roundsDone = 0, revives = 0;
+    const std::string done = "nl_game_level_roundDone", revive = "nl_game_level_try_revive";
+    MessageCenter& mc = MessageCenter::_Instance();
+    mc.AddListener(done, MsgHandler::slot(this, done, [&](const KeyAndValue*) { ++roundsDone; }));
+    mc.AddListener(revive, MsgHandler::slot(this, revive, [&](const KeyAndValue*) { ++revives; }));
+    driver()->startRoundTime();
+    ASSERT_TRUE(h.wait(1.1f));
+    mc.RemoveListener(done, MsgHandler::slot(this, done, [](const KeyAndValue*) {}));
+    mc.RemoveListener(revive, MsgHandler::slot(this, revive, [](const KeyAndValue*) {}));
+    EXPECT_EQ(m.bulletClip, TableManager::GetWeaponV2(1)->bulletCount) << "the clip is full again";
+    EXPECT_EQ(m.score, 0);
+    EXPECT_EQ(roundsDone, 1) << "the round is closed";
+    EXPECT_EQ(revives, 0) << "no revive offer in level 1";
 }
 
 TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {
