@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/StderrCapture.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -26,7 +27,15 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
     if (options_.players < 1) options_.players = 1;
     for (int i = 0; i < options_.players; ++i) players_.push_back(std::unique_ptr<AudioSource>(new AudioSource(this, i)));
 
+    // Probing the drivers makes the sound libraries print to standard error on machines
+    // without a sound card; that belongs in the log file, not on the player's console.
+    StderrCapture quiet;
+    auto logNoise = [&quiet] {
+        const std::string noise = quiet.finish();
+        if (!noise.empty()) Log::debug("audio: the sound drivers said: " + noise);
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        logNoise();
         Log::info(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
         return;
     }
@@ -34,13 +43,16 @@ AudioSystem::AudioSystem(AudioOptions options) : options_(std::move(options)) {
     const char* driver = SDL_GetCurrentAudioDriver();
     std::string name = driver ? driver : "";
     if (name.empty() || ((name == "dummy" || name == "disk") && !options_.mixerOnDummyDriver)) {
+        logNoise();
         Log::info("audio: driver '" + name + "' has no real device, playing silently");
         return;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        logNoise();
         Log::info(std::string("audio: cannot open the mixer (") + Mix_GetError() + "), playing silently");
         return;
     }
+    logNoise();
     mixerOpen_ = true;
     Mix_AllocateChannels(options_.players);
     Log::debug("audio: mixer open on '" + name + "' with " + std::to_string(options_.players) + " players");
