@@ -41,11 +41,11 @@ void CameraEmotion::methods(engine::MethodSink& m) {
     m.add("onBtn3", [this] { if (mAnimator) mAnimator->Play("pos3"); });
     m.add("onShoot", [] {
         if (engine::SceneManager::get().IsSceneLoaded("Main")) MediaManager::PlaySound(RES_SOUND_TYPE::SHOOT_GUN_4);
-        else engine::Log::info("请从Main场景启动才能播放音效");
+        else engine::Log::info("请从Main场景启动才能播放音效");  // "start from the main scene to hear sounds"
     });
     m.add("onExit", [] {
         if (engine::SceneManager::get().IsSceneLoaded("Main")) engine::SceneManager::get().UnloadScene("Level");
-        else engine::Log::info("请从Main场景启动再退出");
+        else engine::Log::info("请从Main场景启动再退出");  // "start from the main scene to leave"
     });
 }
 

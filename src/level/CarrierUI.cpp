@@ -194,7 +194,7 @@ void CarrierUI::startEmotion() {
     if (carrierId == 0) return;
     const float t1 = float(emotionTime1) / 1000.0f, t2 = float(emotionTime2) / 1000.0f;
     if (emotionTime1 == 0 || emotionTime2 == 0) {
-        engine::Log::warn("时间数据错误");
+        engine::Log::warn("时间数据错误");  // "bad timing data"
         return;
     }
     if (emotionIdx == 0) {
@@ -302,7 +302,7 @@ int CarrierUI::buildOneWay(bool secondGeneration, std::function<void()> then) {
 void CarrierUI::buildRotation() {
     const CRouteMusterConfig* R = NewShootDefines::routeMusterConfig.find(emotionIdx);
     if (!R || R->rotationsId.empty()) {
-        engine::Log::error("旋转数据错误");
+        engine::Log::error("旋转数据错误");  // "bad rotation data"
         return;
     }
     const CRouteConfig* route = NewShootDefines::routeConfig.find(pick(R->rotationsId));

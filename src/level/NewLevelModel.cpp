@@ -303,7 +303,7 @@ void NewLevelModel::calcReward() {
                 }
         }
         if (boss) gemReward = boss->gem;
-        engine::Log::info("钻石奖励：" + std::to_string(gemReward));
+        engine::Log::info("钻石奖励：" + std::to_string(gemReward));  // "gem reward"
     }
     if (Ln == 1) {
         passReward = GameConfigMnger::rewardOfOne;
@@ -326,13 +326,13 @@ void NewLevelModel::calcReward() {
             passReward = ZorvUtils::bigMutiply(safety > byPrice ? safety : byPrice, f);
         }
     }
-    engine::Log::info("金币奖励：" + passReward.toString());
+    engine::Log::info("金币奖励：" + passReward.toString());  // "money reward"
 }
 
 void NewLevelModel::logHitNumOfRound() const {
-    engine::Log::info("当前回合子弹命中靶子次数为：'" + std::to_string(hitTargetNumOfRound) + "'");
-    engine::Log::info("当前回合子弹命中障碍物次数为：'" + std::to_string(hitBlockNumOfRound) + "'");
-    engine::Log::info("当前回合子弹命中总次数为：'" + std::to_string(hitTargetNumOfRound + hitBlockNumOfRound) + "'");
+    engine::Log::info("当前回合子弹命中靶子次数为：'" + std::to_string(hitTargetNumOfRound) + "'");  // "target hits this round"
+    engine::Log::info("当前回合子弹命中障碍物次数为：'" + std::to_string(hitBlockNumOfRound) + "'");  // "obstacle hits this round"
+    engine::Log::info("当前回合子弹命中总次数为：'" + std::to_string(hitTargetNumOfRound + hitBlockNumOfRound) + "'");  // "all hits this round"
 }
 
 void NewLevelModel::callUseGunVibrate(bool isLong) const {

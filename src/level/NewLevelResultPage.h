@@ -21,8 +21,8 @@ class NewLevelResultPage : public UIBase {
     ZORV_COMPONENT(NewLevelResultPage)
 public:
     static constexpr const char* kName = "NewLevelResultPage";
-    static constexpr const char* kRewardReason = "闯关奖励";
-    static constexpr const char* kDoubleWatchPoint = "新闯关结算双倍奖励";
+    static constexpr const char* kRewardReason = "闯关奖励";  // "level reward"
+    static constexpr const char* kDoubleWatchPoint = "新闯关结算双倍奖励";  // "new level result, doubled reward"
     static constexpr int mSuccessHeight = 643;
     static constexpr int mFailHeight = 570;
     static constexpr int mLineOffset = 119;

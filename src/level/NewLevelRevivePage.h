@@ -13,7 +13,7 @@ class NewLevelRevivePage : public UIBase {
     ZORV_COMPONENT(NewLevelRevivePage)
 public:
     static constexpr const char* kName = "NewLevelRevivePage";
-    static constexpr const char* kWatchPoint = "闯关复活";
+    static constexpr const char* kWatchPoint = "闯关复活";  // "level revive"
 
     void Init() override;
     void refreshOpenPage() override;

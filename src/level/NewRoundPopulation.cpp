@@ -146,7 +146,7 @@ void NewRoundPopulation::_genGroupIdAction() {
         if (layout && g - 1 < int(layout->groupAction.size())) allowed = layout->groupAction[size_t(g - 1)];
         const int action = allowed.empty() ? 1 : NewShootDefines::pickUniform(allowed);
         mGroupIdActionMap[g] = action;
-        engine::Log::info("组id对应行为'" + std::to_string(g) + "'='" + std::to_string(action) + "'");
+        engine::Log::info("组id对应行为'" + std::to_string(g) + "'='" + std::to_string(action) + "'");  // "group id's action"
     }
 }
 

@@ -172,7 +172,7 @@ void NewShootLevelUI::Init() {
 
     const int seat = PlayerDataModel::_Instance().DoubleSeat();
     mUseWeapon = seat > 0 ? TableManager::GetWeaponV2(seat) : nullptr;
-    if (!mUseWeapon) engine::Log::info("请从main场景启动再进入闯关才能获取枪支信息");
+    if (!mUseWeapon) engine::Log::info("请从main场景启动再进入闯关才能获取枪支信息");  // "start from the main scene and enter the level to get the gun"
     if (mReloadUI) {
         mReloadUI->mCameraEmotion = mCameraEmotion;
         mReloadUI->mUseWeapon = mUseWeapon;
@@ -592,7 +592,7 @@ void NewShootLevelUI::onPauseExit() {
 void NewShootLevelUI::onLevelEntry(bool fromResult) {
     const int level = NewLevelModel::_Instance().Level();
     if (!fromResult && level >= GameConfigMnger::shootLevel_InterstitialAdLevelLimit) {
-        AdStatistics::StatCustomEvent_interstitialAd("退出新闯关");
+        AdStatistics::StatCustomEvent_interstitialAd("退出新闯关");  // "left the new level"
         platformAdHelper::showIntersitialAd({});
     }
     leaveLevel();
@@ -611,7 +611,7 @@ void NewShootLevelUI::closeLevelPages() {
 void NewShootLevelUI::leaveLevel() {
     engine::SceneManager& scenes = engine::SceneManager::get();
     if (!scenes.IsSceneLoaded("Main")) {
-        engine::Log::info("请从Main场景启动再退出");
+        engine::Log::info("请从Main场景启动再退出");  // "start from the main scene to leave"
         return;
     }
     if (mLeaving) return;

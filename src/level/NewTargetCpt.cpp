@@ -179,7 +179,7 @@ void NewTargetCpt::recycleBeforeDestroy() {
     std::vector<GameObject*> holes;
     collectHoles(gameObject(), holes);
     for (GameObject* h : holes)
-        if (h->parent()) send("pool_recycle_hole", "", h);
+        if (h->parent()) send(msg::pool_recycle_hole, "", h);
 }
 
 bool NewTargetCpt::canAddHole() const { return !(leg && m_isShowing && OPTIMIZE_SHOW_ACTION_TIT); }

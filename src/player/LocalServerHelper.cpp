@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "player/PlayerDataModel.h"
 #include "player/PlayerStore.h"
+#include "player/StoreKeys.h"
 #include "player/StoredValueReader.h"
 
 using engine::BigInteger;
@@ -88,31 +89,31 @@ void LocalServerHelper::noteSaved(const engine::KeyValueStore& into) {
 void LocalServerHelper::recordSeen() {
     auto step = store().transaction();
     m_lastOfflineAt = seenNow();
-    store().setInt("lastOfflineAt", m_lastOfflineAt);
-    store().setInt("latestSeenAt", m_latestSeen);
+    store().setInt(storekey::lastOfflineAt, m_lastOfflineAt);
+    store().setInt(storekey::latestSeenAt, m_latestSeen);
 }
 
 void LocalServerHelper::initLocalServer() {
     StoredValueReader r(store());
-    mLastRecoverEnergy = r.readInt("lastRecoverEnergy", 0, 0, kMaxStamp);
-    m_lastDailyGiftDay = r.readInt("lastDailyDay", 0, 0, kMaxStamp);
-    m_dailyGiftCount = r.readInt32("dailyGiftNum", GameConfigMnger::dailyGiftAdsCount, 0,
+    mLastRecoverEnergy = r.readInt(storekey::lastRecoverEnergy, 0, 0, kMaxStamp);
+    m_lastDailyGiftDay = r.readInt(storekey::lastDailyDay, 0, 0, kMaxStamp);
+    m_dailyGiftCount = r.readInt32(storekey::dailyGiftNum, GameConfigMnger::dailyGiftAdsCount, 0,
                                    GameConfigMnger::dailyGiftAdsCount);
-    m_lastSigninDay = r.readInt("lastSignDay", 0, 0, kMaxStamp);
+    m_lastSigninDay = r.readInt(storekey::lastSignDay, 0, 0, kMaxStamp);
     // An index above 7 is cut to 7 rather than thrown away.
-    m_lastSignIdx = static_cast<int>(std::min<int64_t>(r.readInt("lastSignIndx", 0, 0, kMaxCount), 7));
-    m_lastSupplyDay = r.readInt("lastSupplyDay", 0, 0, kMaxStamp);
-    m_supplyTimes = r.readInt32("supplyTimes", 0, 0, kMaxCount);
-    m_shootTimes = r.readInt32("shootTimes", 0, 0, kMaxCount);
-    m_lastShootDay = r.readInt("lastShootTimeDay", 0, 0, kMaxStamp);
+    m_lastSignIdx = static_cast<int>(std::min<int64_t>(r.readInt(storekey::lastSignIndx, 0, 0, kMaxCount), 7));
+    m_lastSupplyDay = r.readInt(storekey::lastSupplyDay, 0, 0, kMaxStamp);
+    m_supplyTimes = r.readInt32(storekey::supplyTimes, 0, 0, kMaxCount);
+    m_shootTimes = r.readInt32(storekey::shootTimes, 0, 0, kMaxCount);
+    m_lastShootDay = r.readInt(storekey::lastShootTimeDay, 0, 0, kMaxStamp);
     m_lastgiftPackDay = m_lastShootDay;
-    m_lastOfflineAt = r.readInt("lastOfflineAt", 0, 0, kMaxStamp);
-    m_lastGoldSupplyDay = r.readInt("lastGoldSupplyDay", 0, 0, kMaxStamp);
-    m_GoldSupplyTimes = r.readInt32("goldSupplyTimes", 0, 0, kMaxCount);
-    m_lastFreeGunDay = r.readInt("lastfreeGunDay", 0, 0, kMaxStamp);
-    m_freeGunTimes = r.readInt32("freeGunTimes", 0, 0, kMaxCount);
+    m_lastOfflineAt = r.readInt(storekey::lastOfflineAt, 0, 0, kMaxStamp);
+    m_lastGoldSupplyDay = r.readInt(storekey::lastGoldSupplyDay, 0, 0, kMaxStamp);
+    m_GoldSupplyTimes = r.readInt32(storekey::goldSupplyTimes, 0, 0, kMaxCount);
+    m_lastFreeGunDay = r.readInt(storekey::lastfreeGunDay, 0, 0, kMaxStamp);
+    m_freeGunTimes = r.readInt32(storekey::freeGunTimes, 0, 0, kMaxCount);
     // A save from before the latest time was kept: its stamps are times that were seen.
-    m_latestSeen = std::max({m_latestSeen, r.readInt("latestSeenAt", 0, 0, kMaxStamp), m_lastOfflineAt,
+    m_latestSeen = std::max({m_latestSeen, r.readInt(storekey::latestSeenAt, 0, 0, kMaxStamp), m_lastOfflineAt,
                              mLastRecoverEnergy});
 }
 
@@ -133,7 +134,7 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
     jsonResult = Json::object();
     // The latest time is kept with every rule, so a clock moved back and forth between
     // starts finds it (a trip forward then back counts from the far point).
-    if (seenNow() > store().getInt("latestSeenAt", 0)) store().setInt("latestSeenAt", m_latestSeen);
+    if (seenNow() > store().getInt(storekey::latestSeenAt, 0)) store().setInt(storekey::latestSeenAt, m_latestSeen);
     switch (type) {
         case LOCAL_HELPER_TYPE::SIGN:
             setSignToday();
@@ -173,8 +174,8 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
         case LOCAL_HELPER_TYPE::RESET_SUPPLYBOX:
             m_supplyTimes = 0;
             m_lastSupplyDay = seenToday();
-            store().setInt("supplyTimes", 0);
-            store().setInt("lastSupplyDay", m_lastSupplyDay);
+            store().setInt(storekey::supplyTimes, 0);
+            store().setInt(storekey::lastSupplyDay, m_lastSupplyDay);
             jsonResult["supplyTimes"] = 0;
             break;
     }
@@ -182,7 +183,7 @@ void LocalServerHelper::request(LOCAL_HELPER_TYPE type, Json& jsonResult) {
 
 void LocalServerHelper::updateRecoverEnergyTime() {
     mLastRecoverEnergy = seenNow();
-    store().setInt("lastRecoverEnergy", mLastRecoverEnergy);
+    store().setInt(storekey::lastRecoverEnergy, mLastRecoverEnergy);
 }
 
 void LocalServerHelper::callOffline() {
@@ -212,7 +213,7 @@ int LocalServerHelper::handleEnergy() {
         e = static_cast<int>(std::min<int64_t>(cap, int64_t(e) + gained));
     }
     mLastRecoverEnergy = now;
-    store().setInt("lastRecoverEnergy", mLastRecoverEnergy);
+    store().setInt(storekey::lastRecoverEnergy, mLastRecoverEnergy);
     return e;
 }
 
@@ -247,7 +248,7 @@ void LocalServerHelper::handleSign(Json& jsonSetter) {
         engine::Log::info("sign-in day re-anchored from " + std::to_string(m_lastSigninDay) + " to " +
                           std::to_string(d));
         m_lastSigninDay = d;
-        store().setInt("lastSignDay", d);
+        store().setInt(storekey::lastSignDay, d);
     }
     if (d == m_lastSigninDay) {
         jsonSetter["signinDay"] = std::clamp(m_lastSignIdx, 1, 7);
@@ -265,8 +266,8 @@ void LocalServerHelper::setSignToday() {
     const int64_t d = seenToday();
     m_lastSignIdx = signIndexToday();
     m_lastSigninDay = d;
-    store().setInt("lastSignDay", d);
-    store().setInt("lastSignIndx", m_lastSignIdx);
+    store().setInt(storekey::lastSignDay, d);
+    store().setInt(storekey::lastSignIndx, m_lastSignIdx);
 }
 
 bool LocalServerHelper::isNewDay(int64_t& lastDay, const char* key, int64_t day) {
@@ -284,48 +285,48 @@ void LocalServerHelper::handleTodayStatus(Json& jsonSetter) {
     const int64_t d = seenToday();
     handleSign(jsonSetter);
 
-    if (isNewDay(m_lastDailyGiftDay, "lastDailyDay", d)) {
+    if (isNewDay(m_lastDailyGiftDay, storekey::lastDailyDay, d)) {
         m_dailyGiftCount = GameConfigMnger::dailyGiftAdsCount;
-        store().setInt("lastDailyDay", d);
-        store().setInt("dailyGiftNum", m_dailyGiftCount);
+        store().setInt(storekey::lastDailyDay, d);
+        store().setInt(storekey::dailyGiftNum, m_dailyGiftCount);
         m_lastDailyGiftDay = d;
         jsonSetter["giftAdsLeftCount"] = m_dailyGiftCount;
     }
-    if (isNewDay(m_lastSupplyDay, "lastSupplyDay", d)) {
+    if (isNewDay(m_lastSupplyDay, storekey::lastSupplyDay, d)) {
         m_supplyTimes = 0;
-        store().setInt("lastSupplyDay", d);
-        store().setInt("supplyTimes", 0);
+        store().setInt(storekey::lastSupplyDay, d);
+        store().setInt(storekey::supplyTimes, 0);
         m_lastSupplyDay = d;
         jsonSetter["supplyTimes"] = 0;
     }
-    if (isNewDay(m_lastgiftPackDay, "lastShootTimeDay", d)) {
-        store().setInt("lastShootTimeDay", d);
+    if (isNewDay(m_lastgiftPackDay, storekey::lastShootTimeDay, d)) {
+        store().setInt(storekey::lastShootTimeDay, d);
         m_lastgiftPackDay = d;
         jsonSetter["giftTimes"] = 0;
     }
-    if (isNewDay(m_lastShootDay, "lastShootTimeDay", d)) {
+    if (isNewDay(m_lastShootDay, storekey::lastShootTimeDay, d)) {
         m_shootTimes = 0;
-        store().setInt("shootTimes", 0);
-        store().setInt("lastShootTimeDay", d);
+        store().setInt(storekey::shootTimes, 0);
+        store().setInt(storekey::lastShootTimeDay, d);
         m_lastShootDay = d;
     }
     // Always reported (not only on a reset): the record does not keep this count itself,
     // so after a restart it comes from here.
     jsonSetter["shootTimes"] = m_shootTimes;
     int g = m_GoldSupplyTimes;
-    if (isNewDay(m_lastGoldSupplyDay, "lastGoldSupplyDay", d)) {
+    if (isNewDay(m_lastGoldSupplyDay, storekey::lastGoldSupplyDay, d)) {
         m_GoldSupplyTimes = 0;
-        store().setInt("goldSupplyTimes", 0);
-        store().setInt("lastGoldSupplyDay", d);
+        store().setInt(storekey::goldSupplyTimes, 0);
+        store().setInt(storekey::lastGoldSupplyDay, d);
         m_lastGoldSupplyDay = d;
         g = 0;
     }
     jsonSetter["giftTimes"] = g;
     int f = m_freeGunTimes;
-    if (isNewDay(m_lastFreeGunDay, "lastfreeGunDay", d)) {
+    if (isNewDay(m_lastFreeGunDay, storekey::lastfreeGunDay, d)) {
         m_freeGunTimes = 0;
-        store().setInt("freeGunTimes", 0);
-        store().setInt("lastfreeGunDay", d);
+        store().setInt(storekey::freeGunTimes, 0);
+        store().setInt(storekey::lastfreeGunDay, d);
         m_lastFreeGunDay = d;
         f = 0;
     }
@@ -345,15 +346,15 @@ void LocalServerHelper::sync() {
     m_lastSupplyDay = m_lastShootDay = m_lastgiftPackDay = m_lastDailyGiftDay = m_lastFreeGunDay = d;
     m_lastGoldSupplyDay = d;
     engine::KeyValueStore& s = store();
-    s.setInt("lastSupplyDay", d);
-    s.setInt("lastShootTimeDay", d);
-    s.setInt("lastDailyDay", d);
-    s.setInt("lastfreeGunDay", d);
-    s.setInt("goldSupplyTimes", rec.m_giftPackTimes);
-    s.setInt("lastGoldSupplyDay", d);
-    s.setInt("freeGunTimes", rec.m_freeGunTimes);
+    s.setInt(storekey::lastSupplyDay, d);
+    s.setInt(storekey::lastShootTimeDay, d);
+    s.setInt(storekey::lastDailyDay, d);
+    s.setInt(storekey::lastfreeGunDay, d);
+    s.setInt(storekey::goldSupplyTimes, rec.m_giftPackTimes);
+    s.setInt(storekey::lastGoldSupplyDay, d);
+    s.setInt(storekey::freeGunTimes, rec.m_freeGunTimes);
     // The range count has no other writer; without this a restart would forget it.
-    s.setInt("shootTimes", rec.m_shootTimes);
+    s.setInt(storekey::shootTimes, rec.m_shootTimes);
 }
 
 // The record's counters were dated on an earlier day than today: UTC midnight passed while
@@ -369,12 +370,12 @@ void LocalServerHelper::startDayTurnedInPlay(PlayerDataModel& rec, int64_t d) {
     if (m_lastDailyGiftDay < d) {
         const int watched = usedSince(m_dailyGiftCount, rec.m_dailyGiftAdsLeftCount);
         rec.m_dailyGiftAdsLeftCount = std::max(0, GameConfigMnger::dailyGiftAdsCount - watched);
-        s.setInt("dailyGiftNum", rec.m_dailyGiftAdsLeftCount);
+        s.setInt(storekey::dailyGiftNum, rec.m_dailyGiftAdsLeftCount);
         turned = true;
     }
     if (m_lastSupplyDay < d) {
         rec.m_supplyTimes = usedSince(rec.m_supplyTimes, m_supplyTimes);
-        s.setInt("supplyTimes", rec.m_supplyTimes);
+        s.setInt(storekey::supplyTimes, rec.m_supplyTimes);
         turned = true;
     }
     // Range games are counted without synchronising, so none can be told to be today's.

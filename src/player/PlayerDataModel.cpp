@@ -13,6 +13,7 @@
 #include "frame/messages/MessageCenter.h"
 #include "frame/core/ZorvUtils.h"
 #include "player/PlayerStore.h"
+#include "player/StoreKeys.h"
 #include "player/StoredValueReader.h"
 #include "player/LocalServerHelper.h"
 #include "services/ZorvStatistics.h"
@@ -115,47 +116,47 @@ void PlayerDataModel::requestSync() {
 void PlayerDataModel::InitDataFromStorage() {
     const StoredValueReader r(store());
     const int maxFood = GameConfigMnger::maxFood;
-    _gold = r.readInt32("gold", 10, 0, kMaxInt);
-    _money = r.readBig("moneyStr", "120000", true);
-    _isNew = r.readFlag("isNew", 1);
-    const std::vector<int> moneyTimes = r.readIntArray("moneyBuyTimes", "[0,0]", 0, maxBuyTimes);
-    const std::vector<int> gemTimes = r.readIntArray("gemBuyTimes", "[0,0]", 0, maxBuyTimes);
+    _gold = r.readInt32(storekey::gold, 10, 0, kMaxInt);
+    _money = r.readBig(storekey::moneyStr, "120000", true);
+    _isNew = r.readFlag(storekey::isNew, 1);
+    const std::vector<int> moneyTimes = r.readIntArray(storekey::moneyBuyTimes, "[0,0]", 0, maxBuyTimes);
+    const std::vector<int> gemTimes = r.readIntArray(storekey::gemBuyTimes, "[0,0]", 0, maxBuyTimes);
     for (int level = 1; level <= maxFood; ++level) {
         const auto i = size_t(level - 1);
         _moneyBuyTimes[level] = i < moneyTimes.size() ? moneyTimes[i] : 0;
         _gemBuyTimes[level] = i < gemTimes.size() ? gemTimes[i] : 0;
     }
-    _moneySpent = r.readBig("moneySpent", "-1", true);
+    _moneySpent = r.readBig(storekey::moneySpent, "-1", true);
     if (_moneySpent.sign() < 0) {
         // A save from before the running total: add it up once.
         _moneySpent = BigInteger(0);
         for (int level = 1; level <= maxFood; ++level) _moneySpent += getPreferenceTotalCostPrice(level);
-        if (_moneySpent.sign() > 0) saveText("moneySpent", _moneySpent.toString());
+        if (_moneySpent.sign() > 0) saveText(storekey::moneySpent, _moneySpent.toString());
     }
-    _moneySpeed = r.readBig("moneySpeed", "1", false);
-    m_maxUnlock = r.readInt32("maxUnlock", 1, 1, maxFood);
+    _moneySpeed = r.readBig(storekey::moneySpeed, "1", false);
+    m_maxUnlock = r.readInt32(storekey::maxUnlock, 1, 1, maxFood);
     // One bad seat empties that seat, not the board.
-    m_dishList = r.readIntArrayKeepingGood("gunList", kDefaultGunList, 0, maxFood, 0);
-    m_doubleSeat = r.readInt32("doubleSeat", 1, 0, maxFood);
-    m_badgeScore = r.readInt32("badgeScore", 0, 0, kMaxInt);
-    m_supplyTimes = r.readInt32("supplyTimes", 0, 0, kMaxInt);
-    m_gemLevel = r.readInt32("gemLevel", 1, 1, kMaxInt);
-    m_dailyGiftAdsLeftCount = r.readInt32("dailyGiftNum", GameConfigMnger::dailyGiftAdsCount, 0,
+    m_dishList = r.readIntArrayKeepingGood(storekey::gunList, kDefaultGunList, 0, maxFood, 0);
+    m_doubleSeat = r.readInt32(storekey::doubleSeat, 1, 0, maxFood);
+    m_badgeScore = r.readInt32(storekey::badgeScore, 0, 0, kMaxInt);
+    m_supplyTimes = r.readInt32(storekey::supplyTimes, 0, 0, kMaxInt);
+    m_gemLevel = r.readInt32(storekey::gemLevel, 1, 1, kMaxInt);
+    m_dailyGiftAdsLeftCount = r.readInt32(storekey::dailyGiftNum, GameConfigMnger::dailyGiftAdsCount, 0,
                                           GameConfigMnger::dailyGiftAdsCount);
-    m_isGuideComboGun = r.readFlag("guideComboGun", 0);
-    m_isGuidePointGun = r.readFlag("guidePointGun", 0);
-    m_challengeLevel = r.readInt32("challengeLevel1", 1, 1, kMaxInt);
-    m_energy = r.readInt32("energy", GameConfigMnger::energyMax, 0, kMaxInt);
-    isVoiceOpen = r.readFlag("soundOn", 1) == 1;
-    isVibrationOPen = r.readFlag("vibrateOn", 1) == 1;
-    m_isGUIDE_speedup = r.readFlag("GUIDE_speedup", 0);
-    m_isGUIDE_supplyBox = r.readFlag("GUIDE_supplybox", 0);
-    m_isFirstFlashTarget = r.readFlag("FIRST_flash", 1);
-    m_isFirstXTargetGuide = r.readFlag("FIRST_xTarget", 1);
-    m_isFirstSmokeTarget = r.readFlag("FIRST_smokeTarget", 1);
-    m_isFirstIronTarget = r.readFlag("FIRST_ironTarget", 1);
-    m_login_day = r.readInt32("loginDay", 0, 0, kMaxInt);
-    m_login_date = r.readText("loginDate", "2000-01-01", &StoredValueReader::isDateText);
+    m_isGuideComboGun = r.readFlag(storekey::guideComboGun, 0);
+    m_isGuidePointGun = r.readFlag(storekey::guidePointGun, 0);
+    m_challengeLevel = r.readInt32(storekey::challengeLevel1, 1, 1, kMaxInt);
+    m_energy = r.readInt32(storekey::energy, GameConfigMnger::energyMax, 0, kMaxInt);
+    isVoiceOpen = r.readFlag(storekey::soundOn, 1) == 1;
+    isVibrationOPen = r.readFlag(storekey::vibrateOn, 1) == 1;
+    m_isGUIDE_speedup = r.readFlag(storekey::GUIDE_speedup, 0);
+    m_isGUIDE_supplyBox = r.readFlag(storekey::GUIDE_supplybox, 0);
+    m_isFirstFlashTarget = r.readFlag(storekey::FIRST_flash, 1);
+    m_isFirstXTargetGuide = r.readFlag(storekey::FIRST_xTarget, 1);
+    m_isFirstSmokeTarget = r.readFlag(storekey::FIRST_smokeTarget, 1);
+    m_isFirstIronTarget = r.readFlag(storekey::FIRST_ironTarget, 1);
+    m_login_day = r.readInt32(storekey::loginDay, 0, 0, kMaxInt);
+    m_login_date = r.readText(storekey::loginDate, "2000-01-01", &StoredValueReader::isDateText);
 }
 
 // ---------------------------------------------------------------- lifecycle steps
@@ -198,47 +199,47 @@ BigInteger PlayerDataModel::creditOfflineIncome() {
 
 void PlayerDataModel::setM_login_day(int v) {
     m_login_day = v;
-    saveInt("loginDay", v);
+    saveInt(storekey::loginDay, v);
 }
 
 void PlayerDataModel::setM_login_date(const std::string& v) {
     m_login_date = v;
-    saveText("loginDate", v);
+    saveText(storekey::loginDate, v);
 }
 
 void PlayerDataModel::setChallengeLevel(int v) {
     m_challengeLevel = v;
-    saveInt("challengeLevel1", v);
+    saveInt(storekey::challengeLevel1, v);
     send(msg::UI_shootLevelChanged);
 }
 
 bool PlayerDataModel::IsNew() {
     if (_isNew == 1 && (m_maxUnlock > 2 || m_challengeLevel >= GameConfigMnger::shootLevel_newbieDenyLevel)) {
         _isNew = 0;
-        saveInt("isNew", 0);
+        saveInt(storekey::isNew, 0);
     }
     return _isNew == 1;
 }
 
 void PlayerDataModel::setIsNew(int v) {
     _isNew = v;
-    saveInt("isNew", v);
+    saveInt(storekey::isNew, v);
 }
 
 void PlayerDataModel::setDoubleSeat(int v) {
     m_doubleSeat = v;
-    saveInt("doubleSeat", v);
+    saveInt(storekey::doubleSeat, v);
 }
 
 void PlayerDataModel::setIsVoiceOPen(bool v) {
     isVoiceOpen = v;
-    saveInt("soundOn", v ? 1 : 0);
+    saveInt(storekey::soundOn, v ? 1 : 0);
     send(msg::voice, "voice", v);
 }
 
 void PlayerDataModel::setIsVibrationOpen(bool v) {
     isVibrationOPen = v;
-    saveInt("vibrateOn", v ? 1 : 0);
+    saveInt(storekey::vibrateOn, v ? 1 : 0);
     send(msg::vibration, "vibration", v);
 }
 
@@ -256,35 +257,35 @@ void PlayerDataModel::setIsEnableShake(bool v) {
 
 void PlayerDataModel::setGuideComboGun() {
     m_isGuideComboGun = 1;
-    saveInt("guideComboGun", 1);
+    saveInt(storekey::guideComboGun, 1);
 }
 void PlayerDataModel::setGuidePointGun() {
     m_isGuidePointGun = 1;
-    saveInt("guidePointGun", 1);
+    saveInt(storekey::guidePointGun, 1);
 }
 void PlayerDataModel::setGuideSpeedUp() {
     m_isGUIDE_speedup = 1;
-    saveInt("GUIDE_speedup", 1);
+    saveInt(storekey::GUIDE_speedup, 1);
 }
 void PlayerDataModel::setGuideSupplybox() {
     m_isGUIDE_supplyBox = 1;
-    saveInt("GUIDE_supplybox", 1);
+    saveInt(storekey::GUIDE_supplybox, 1);
 }
 void PlayerDataModel::setFinishFirstFlash() {
     m_isFirstFlashTarget = 0;
-    saveInt("FIRST_flash", 0);
+    saveInt(storekey::FIRST_flash, 0);
 }
 void PlayerDataModel::setFinishFirstXTarget() {
     m_isFirstXTargetGuide = 0;
-    saveInt("FIRST_xTarget", 0);
+    saveInt(storekey::FIRST_xTarget, 0);
 }
 void PlayerDataModel::setFinishFirstSmoke() {
     m_isFirstSmokeTarget = 0;
-    saveInt("FIRST_smokeTarget", 0);
+    saveInt(storekey::FIRST_smokeTarget, 0);
 }
 void PlayerDataModel::setFinishFirstIron() {
     m_isFirstIronTarget = 0;
-    saveInt("FIRST_ironTarget", 0);
+    saveInt(storekey::FIRST_ironTarget, 0);
 }
 
 // ---------------------------------------------------------------- answers
@@ -296,7 +297,7 @@ void PlayerDataModel::parseFromServer(const Json* answer, bool sync) {
     if (auto v = answerInt(*answer, "shootTimes")) m_shootTimes = *v;
     if (auto v = answerInt(*answer, "giftAdsLeftCount")) {
         m_dailyGiftAdsLeftCount = *v;
-        saveInt("dailyGiftNum", *v);
+        saveInt(storekey::dailyGiftNum, *v);
     }
     parseSupplyBox(answer);
     if (auto v = answerInt(*answer, "signinDay")) sign_number = *v;
@@ -310,7 +311,7 @@ void PlayerDataModel::parseSupplyBox(const Json* answer) {
     if (!answer) return;
     if (auto v = answerInt(*answer, "supplyTimes")) {
         m_supplyTimes = *v;
-        saveInt("supplyTimes", *v);
+        saveInt(storekey::supplyTimes, *v);
     }
 }
 
@@ -339,9 +340,9 @@ void PlayerDataModel::ParseEnergy(const Json* answer) {
 void PlayerDataModel::setStatPlayerInfo() {
     using P = ZorvStatistics::Properties;
     const StoredValueReader r(store());
-    if (r.readFlag("noRegister", 1) == 1) {
+    if (r.readFlag(storekey::noRegister, 1) == 1) {
         ZorvStatistics::stat_Register();
-        saveInt("noRegister", 0);
+        saveInt(storekey::noRegister, 0);
         ZorvStatistics::logEvent("register");
         ZorvStatistics::userSetOnce("registeTime", P(localDateTimeText()));
         ZorvStatistics::userSetOnce("registeVer", P(GameConfigMnger::xVoder));
@@ -377,7 +378,7 @@ void PlayerDataModel::sendData() {
 
 void PlayerDataModel::UpdateMoney(const BigInteger& money) {
     _money += money;
-    saveText("moneyStr", _money.toString());
+    saveText(storekey::moneyStr, _money.toString());
     send(msg::DollarChange, "money", _money);
 }
 
@@ -388,14 +389,14 @@ BigInteger PlayerDataModel::MoneyChange(const BigInteger& dollar) {
     }
     if (!dollar.isZero()) {
         _money += dollar;
-        saveText("moneyStr", _money.toString());
+        saveText(storekey::moneyStr, _money.toString());
     }
     return _money;
 }
 
 void PlayerDataModel::UpdateGem(int gem, const std::string& desc) {
     _gold = clampInt(int64_t(_gold) + gem);
-    saveInt("gold", _gold);
+    saveInt(storekey::gold, _gold);
     ZorvStatistics::logEvent("diamondget", "get_amount", ZorvStatistics::Properties(gem), "way",
                              ZorvStatistics::Properties(desc));
     send(msg::DiamondChange, "gem", int32_t(_gold));
@@ -412,7 +413,7 @@ std::string PlayerDataModel::DiamondChange(int diamond, const std::string& desc)
         ZorvStatistics::logEvent("diamondget", "get_amount", ZorvStatistics::Properties(diamond), "way",
                                  ZorvStatistics::Properties(desc));
     }
-    saveInt("gold", _gold);
+    saveInt(storekey::gold, _gold);
     return std::to_string(_gold);
 }
 
@@ -485,7 +486,7 @@ void PlayerDataModel::AddBuyTimesPreference(int gunType) {
     _moneySpent += moneyPriceFor(gunType, count);
     count += 1;
     _saveMoneyBuyTimes();
-    saveText("moneySpent", _moneySpent.toString());
+    saveText(storekey::moneySpent, _moneySpent.toString());
 }
 
 void PlayerDataModel::AddGemBuyTimesPreference(int gunType) {
@@ -494,11 +495,11 @@ void PlayerDataModel::AddGemBuyTimesPreference(int gunType) {
 }
 
 void PlayerDataModel::_saveMoneyBuyTimes() {
-    saveText("moneyBuyTimes", countsText(_moneyBuyTimes));
+    saveText(storekey::moneyBuyTimes, countsText(_moneyBuyTimes));
 }
 
 void PlayerDataModel::_saveGemBuyTimes() {
-    saveText("gemBuyTimes", countsText(_gemBuyTimes));
+    saveText(storekey::gemBuyTimes, countsText(_gemBuyTimes));
 }
 
 BigInteger PlayerDataModel::getPreferenceTotalCostPrice(int foodType) const {
@@ -575,7 +576,7 @@ BigInteger PlayerDataModel::MoneySpeed() const {
 
 void PlayerDataModel::setMoneySpeed(const BigInteger& v) {
     _moneySpeed = v;
-    saveText("moneySpeed", v.toString());
+    saveText(storekey::moneySpeed, v.toString());
 }
 
 void PlayerDataModel::refreshMoneySpeed() {
@@ -595,7 +596,7 @@ void PlayerDataModel::refreshGunList(const std::vector<int>& list) {
     m_dishList = list;
     Json arr = Json::array();
     for (int v : m_dishList) arr.push_back(v);
-    saveText("gunList", arr.dump());
+    saveText(storekey::gunList, arr.dump());
     refreshMoneySpeed();
 }
 
@@ -613,7 +614,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
         return;
     }
     m_maxUnlock = idx;
-    saveInt("maxUnlock", idx);
+    saveInt(storekey::maxUnlock, idx);
     std::map<std::string, std::any> props{{"level", std::any(std::string(".") + std::to_string(idx))}};
     AdStatistics::StatCustomEvent("解锁新枪", &props);  // "new gun unlocked"
     ZorvStatistics::logEvent("gun_unlock", "gunid", ZorvStatistics::Properties(idx));
@@ -630,7 +631,7 @@ void PlayerDataModel::UnlockNewFood(int idx) {
 bool PlayerDataModel::checkUpdateBadge(int score) {
     if (score <= m_badgeScore) return false;
     m_badgeScore = score;
-    saveInt("badgeScore", score);
+    saveInt(storekey::badgeScore, score);
     GameHost::get().reportBestScore(score);
     return true;
 }
@@ -650,7 +651,7 @@ std::optional<std::array<int, 4>> PlayerDataModel::GetNextGemLevelData() const {
 
 void PlayerDataModel::UpdateGemLevel() {
     m_gemLevel = clampInt(int64_t(m_gemLevel) + 1);
-    saveInt("gemLevel", m_gemLevel);
+    saveInt(storekey::gemLevel, m_gemLevel);
 }
 
 float PlayerDataModel::getNowShootRewardRatio() const {
@@ -670,7 +671,7 @@ void PlayerDataModel::setEnergy(int v) {
     const int before = m_energy;
     m_energy = v;
     // An unchanged value is not written, so a damaged stored one stays as it is.
-    if (v != before || !store().has("energy")) saveInt("energy", v);
+    if (v != before || !store().has(storekey::energy)) saveInt(storekey::energy, v);
     send(msg::energyChanged);
     // Falling from the cap (or from above it) starts the recovery clock now; below the cap
     // it is already running.
@@ -700,14 +701,14 @@ void PlayerDataModel::updateDailyGiftAdsLeft() {
     if (m_dailyGiftAdsLeftCount <= 0) return;
     auto step = transaction();
     m_dailyGiftAdsLeftCount -= 1;
-    saveInt("dailyGiftNum", m_dailyGiftAdsLeftCount);
+    saveInt(storekey::dailyGiftNum, m_dailyGiftAdsLeftCount);
     requestSync();
 }
 
 void PlayerDataModel::updateSupplyTimes() {
     auto step = transaction();
     m_supplyTimes = clampInt(int64_t(m_supplyTimes) + 1);
-    saveInt("supplyTimes", m_supplyTimes);
+    saveInt(storekey::supplyTimes, m_supplyTimes);
     requestSync();
 }
 

@@ -32,7 +32,7 @@
 ZORV_REGISTER_COMPONENT(RangeHeader)
 
 namespace {
-constexpr const char* kLeaveInterstitial = "退出靶场";
+constexpr const char* kLeaveInterstitial = "退出靶场";  // "left the range"
 const engine::Color kClockWhite = engine::Color::white();
 const engine::Color kClockRed = engine::Color::fromHex("#ff3b3b").value_or(engine::Color::white());
 }  // namespace

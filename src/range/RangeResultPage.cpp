@@ -32,7 +32,7 @@
 ZORV_REGISTER_COMPONENT(RangeResultPage)
 
 namespace {
-constexpr const char* kFinishEvent = "完成靶场";
+constexpr const char* kFinishEvent = "完成靶场";  // "finished the range"
 
 engine::RectTransform* rectOf(engine::GameObject* o) { return o ? o->rectTransform() : nullptr; }
 void setX(engine::GameObject* o, float x) {

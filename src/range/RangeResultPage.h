@@ -16,8 +16,8 @@ class RangeResultPage : public UIBase {
     ZORV_COMPONENT(RangeResultPage)
 public:
     static constexpr const char* kName = "RangeResultPage";
-    static constexpr const char* kRewardReason = "靶场奖励";
-    static constexpr const char* kDoubleWatchPoint = "靶场结算双倍奖励";
+    static constexpr const char* kRewardReason = "靶场奖励";  // "range reward"
+    static constexpr const char* kDoubleWatchPoint = "靶场结算双倍奖励";  // "range result, doubled reward"
 
     void Init() override;
     void refreshOpenPage() override;

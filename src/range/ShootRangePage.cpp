@@ -33,8 +33,8 @@
 ZORV_REGISTER_COMPONENT(ShootRangePage)
 
 namespace {
-constexpr const char* kEnterEvent = "进入靶场";
-constexpr const char* kLeaveInterstitial = "退出靶场";
+constexpr const char* kEnterEvent = "进入靶场";  // "entered the range"
+constexpr const char* kLeaveInterstitial = "退出靶场";  // "left the range"
 
 template <class T>
 T* panel(UIBase& page, const char* name) {
@@ -136,7 +136,7 @@ void ShootRangePage::onRangeOver(const KeyAndValue*) {
     }
     UIManager::_Instance().OpenUIWithoutMask(next, &gameObject());
     SendMsg(msg::UI_range_addMask);
-    engine::Log::info("\n   靶场击中次数为:" + std::to_string(m.hitCount + m.tenHit) + ",十环击中次数为:" +
+    engine::Log::info("\n   靶场击中次数为:" + std::to_string(m.hitCount + m.tenHit) + ",十环击中次数为:" +  // "range hits, then ten-ring hits"
                       std::to_string(m.tenHit));
 }
 

@@ -54,6 +54,12 @@ BigInteger BigInteger::pow(const BigInteger& base, unsigned long exponent) {
     return out;
 }
 
+BigInteger BigInteger::powerOfTen(unsigned long exponent) {
+    BigInteger out;
+    mpz_ui_pow_ui(out.v_.get_mpz_t(), 10, exponent);
+    return out;
+}
+
 std::string BigInteger::toString() const {
     std::string out;
     appendTo(out);

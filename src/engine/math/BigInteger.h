@@ -34,6 +34,8 @@ public:
     // Truncates toward zero, so 2^k and other whole doubles convert exactly.
     static BigInteger fromDouble(double v);
     static BigInteger pow(const BigInteger& base, unsigned long exponent);
+    // 10^exponent, the unit of money displays.
+    static BigInteger powerOfTen(unsigned long exponent);
 
     std::string toString() const;
     // Appends the decimal text to out; no allocation when out has room.

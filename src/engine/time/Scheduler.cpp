@@ -49,67 +49,62 @@ Scheduler& Scheduler::main() {
     return e->scheduler();
 }
 
-TaskHandle Scheduler::delay(float seconds, std::function<void()> fn, TaskOwner owner, TimeMode mode) {
+std::unique_ptr<Scheduler::Task> Scheduler::newTask(TaskOwner owner, TimeMode mode) {
     auto t = std::make_unique<Task>();
     t->id = nextId_++;
-    t->kind = Task::Kind::Delay;
     t->owner = std::move(owner);
     t->mode = mode;
+    return t;
+}
+
+// Every task joins the list here.
+Scheduler::Task& Scheduler::push(std::unique_ptr<Task> t) {
+    tasks_.push_back(std::move(t));
+    return *tasks_.back();
+}
+
+TaskHandle Scheduler::delay(float seconds, std::function<void()> fn, TaskOwner owner, TimeMode mode) {
+    auto t = newTask(std::move(owner), mode);
+    t->kind = Task::Kind::Delay;
     t->due = now(mode) + std::max(0.0f, seconds);
     t->fn = std::move(fn);
-    TaskHandle h{t->id};
-    tasks_.push_back(std::move(t));
-    return h;
+    return {push(std::move(t)).id};
 }
 
 TaskHandle Scheduler::repeat(float interval, std::function<void()> fn, float firstDelay, TaskOwner owner,
                              TimeMode mode, int times) {
-    auto t = std::make_unique<Task>();
-    t->id = nextId_++;
+    auto t = newTask(std::move(owner), mode);
     t->kind = Task::Kind::Repeat;
-    t->owner = std::move(owner);
-    t->mode = mode;
     t->interval = std::max(0.0f, interval);
     t->due = now(mode) + (firstDelay < 0 ? t->interval : firstDelay);
     t->remaining = times < 0 ? -1 : times;
     t->fn = std::move(fn);
-    TaskHandle h{t->id};
-    if (times == 0) return h;
-    tasks_.push_back(std::move(t));
-    return h;
+    if (times == 0) return {t->id};
+    return {push(std::move(t)).id};
 }
 
 TaskHandle Scheduler::start(std::function<Coroutine()> factory, TaskOwner owner, TimeMode mode) {
-    auto t = std::make_unique<Task>();
-    t->id = nextId_++;
-    t->kind = Task::Kind::Coroutine;
-    t->owner = std::move(owner);
-    t->mode = mode;
+    auto t = newTask(std::move(owner), mode);
     t->factory = std::move(factory);
     Coroutine c = t->factory ? t->factory() : Coroutine();
     t->co = c.release();
-    if (!t->co) return {};
-    Task* raw = t.get();
-    TaskHandle h{t->id};
-    tasks_.push_back(std::move(t));
-    resume(*raw);
-    if (!updating_ && raw->cancelled) finish(*raw);
-    return h;
+    return startCoroutine(std::move(t));
 }
 
 TaskHandle Scheduler::start(Coroutine co, TaskOwner owner, TimeMode mode) {
-    auto t = std::make_unique<Task>();
-    t->id = nextId_++;
-    t->kind = Task::Kind::Coroutine;
-    t->owner = std::move(owner);
-    t->mode = mode;
+    auto t = newTask(std::move(owner), mode);
     t->co = co.release();
+    return startCoroutine(std::move(t));
+}
+
+// A coroutine runs at once up to its first co_await; one that ends there is gone.
+TaskHandle Scheduler::startCoroutine(std::unique_ptr<Task> t) {
     if (!t->co) return {};
-    Task* raw = t.get();
-    TaskHandle h{t->id};
-    tasks_.push_back(std::move(t));
-    resume(*raw);
-    if (!updating_ && raw->cancelled) finish(*raw);
+    t->kind = Task::Kind::Coroutine;
+    Task& task = push(std::move(t));
+    const TaskHandle h{task.id};
+    resume(task);
+    if (!updating_ && task.cancelled) finish(task);
     return h;
 }
 

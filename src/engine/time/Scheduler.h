@@ -85,6 +85,9 @@ public:
 private:
     struct Task;
     Task* find(uint64_t id) const;
+    std::unique_ptr<Task> newTask(TaskOwner owner, TimeMode mode);
+    Task& push(std::unique_ptr<Task> t);
+    TaskHandle startCoroutine(std::unique_ptr<Task> t);
     void resume(Task& t);
     void finish(Task& t);
 

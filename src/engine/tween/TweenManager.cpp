@@ -801,23 +801,21 @@ int TweenManager::Kill(const void* target, bool complete) {
     return n;
 }
 
-int TweenManager::Pause(const void* target) {
-    int n = 0;
-    for (uint32_t i = 0; i < size_; ++i) {
-        Hot& h = hot(i);
-        if ((h.flags & (kAlive | kDead | kNested)) != kAlive || cold(i).target != target || !target) continue;
-        h.flags |= kPaused;
-        ++n;
-    }
-    return n;
-}
+int TweenManager::Pause(const void* target) { return setPaused(target, true); }
 
-int TweenManager::Play(const void* target) {
+int TweenManager::Play(const void* target) { return setPaused(target, false); }
+
+// Nested tweens follow their sequence, so only top-level ones are flagged.
+int TweenManager::setPaused(const void* target, bool paused) {
+    if (!target) return 0;
     int n = 0;
     for (uint32_t i = 0; i < size_; ++i) {
         Hot& h = hot(i);
-        if ((h.flags & (kAlive | kDead | kNested)) != kAlive || cold(i).target != target || !target) continue;
-        h.flags &= ~kPaused;
+        if ((h.flags & (kAlive | kDead | kNested)) != kAlive || cold(i).target != target) continue;
+        if (paused)
+            h.flags |= kPaused;
+        else
+            h.flags &= ~kPaused;
         ++n;
     }
     return n;

@@ -97,6 +97,8 @@ private:
     };
     static constexpr uint32_t kRunMask = kAlive | kDead | kNested | kPaused | kComplete | kFresh;
 
+    int setPaused(const void* target, bool paused);
+
     enum class Mode : uint8_t { None, Float, Linear, Slerp, Punch };
 
     struct Hot {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
@@ -29,7 +30,7 @@ const std::array<Unit, 12>& units() {
         std::array<Unit, 12> t;
         for (int i = 0; i < 12; ++i) {
             unsigned long power = static_cast<unsigned long>(36 - 3 * i);
-            t[i] = Unit{BigInteger::pow(10, power), BigInteger::pow(10, power - 1), names[i], power >= 9};
+            t[i] = Unit{BigInteger::powerOfTen(power), BigInteger::powerOfTen(power - 1), names[i], power >= 9};
         }
         return t;
     }();
@@ -48,19 +49,10 @@ std::string tenthsText(int64_t tenths, std::string_view suffix) {
 // Beyond 32-bit hundredths of the top unit: "d.de<exp>", cut to hundredths of the mantissa,
 // then rounded half up to one decimal.
 std::string scientificText(const BigInteger& amount) {
-    const mpz_class& v = amount.raw();
-    // sizeinbase is exact or one too many; the leading three digits tell which.
-    long exponent = static_cast<long>(mpz_sizeinbase(v.get_mpz_t(), 10)) - 1;
-    mpz_class p, lead;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(exponent - 2));
-    mpz_tdiv_q(lead.get_mpz_t(), v.get_mpz_t(), p.get_mpz_t());
-    if (lead < 100) {
-        --exponent;
-        mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(exponent - 2));
-        mpz_tdiv_q(lead.get_mpz_t(), v.get_mpz_t(), p.get_mpz_t());
-    }
-    const long hundredths = lead.get_si();
-    long tenths = (hundredths + 5) / 10;
+    long exponent = static_cast<long>(amount.digitCount()) - 1;
+    const BigInteger lead = amount / BigInteger::powerOfTen(static_cast<unsigned long>(exponent - 2));
+    const int64_t hundredths = lead.clampToInt64();  // three digits
+    int64_t tenths = (hundredths + 5) / 10;
     if (tenths >= 100) {  // 9.95 rounds to 10.0
         tenths /= 10;
         ++exponent;
@@ -83,10 +75,9 @@ std::string ZorvUtils::getPriceString(const BigInteger& priceNum, bool ceilMode)
         if (ceilMode) ceiled = priceNum + u.tenth;
         const BigInteger& amount = ceilMode ? ceiled : priceNum;
         if (u.hundredths) {
-            mpz_class h = amount.raw() * 100;
-            mpz_tdiv_q(h.get_mpz_t(), h.get_mpz_t(), u.threshold.raw().get_mpz_t());
-            if (!h.fits_sint_p()) return scientificText(amount);
-            return tenthsText((h.get_si() + 5) / 10, u.suffix);
+            const std::optional<int32_t> h = (amount * 100 / u.threshold).toInt32();
+            if (!h) return scientificText(amount);
+            return tenthsText((int64_t{*h} + 5) / 10, u.suffix);
         }
         // k and m: amount / threshold rounded half up to tenths, exactly.
         const int64_t a = *amount.toInt64();

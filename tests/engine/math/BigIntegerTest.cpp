@@ -141,4 +141,19 @@ TEST(BigIntegerTest, AppendToReusesTheBufferAndCountsDigits) {
     }
 }
 
+TEST(BigIntegerTest, PowerOfTenIsExactAndCountsOneDigitMoreThanItsExponent) {
+    EXPECT_EQ(BigInteger::powerOfTen(0), 1);
+    EXPECT_EQ(BigInteger::powerOfTen(3), 1000);
+    for (unsigned long k : {1ul, 18ul, 19ul, 20ul, 64ul, 600ul}) {
+        const BigInteger p = BigInteger::powerOfTen(k);
+        EXPECT_EQ(p.toString(), "1" + std::string(k, '0')) << k;
+        EXPECT_EQ(p.digitCount(), k + 1) << k;
+        EXPECT_EQ((p - 1).digitCount(), k) << k;
+        EXPECT_EQ(p * 10, BigInteger::powerOfTen(k + 1)) << k;
+    }
+    // The leading three digits of a money amount, as the scientific display cuts them.
+    const BigInteger amount("987654321098765432109876543210");
+    EXPECT_EQ(amount / BigInteger::powerOfTen(amount.digitCount() - 3), 987);
+}
+
 }  // namespace
