@@ -624,6 +624,9 @@ void NewShootLevelUI::leaveLevel() {
     model.isPause = false;
     scenes.UnloadScene("Level");
     MessageCenter::_Instance().SendMsg(msg::UI_check_guide_buy_finger);
+    // The level's loops (the camera's walk among them) must not follow the player back:
+    // every player returns to the pool unmuted, so the board's sounds play again.
+    MediaManager::stopAllSound();
 }
 
 // ---------------------------------------------------------------- messages

@@ -15,12 +15,16 @@
 #include "frame/messages/KeyAndValue.h"
 #include "frame/LogCapture.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/messages/MsgHandler.h"
 #include "frame/pages/UIManager.h"
+#include "frame/sound/MediaManager.h"
 #include "level/CameraEmotion.h"
 #include "level/Health.h"
 #include "level/NewAimUI.h"
 #include "level/NewTargetCpt.h"
 #include "engine/scene3d/BoxCollider.h"
+#include "engine/scene3d/Collider.h"
+#include "engine/scene3d/Physics.h"
 #include "level/NewLevelModel.h"
 #include "level/NewShootLevelReloadingUI.h"
 #include "level/NewShootLevelUI.h"
@@ -216,6 +220,33 @@ TEST_F(ShootLevel, TimeoutOffersTheReviveAndGivingUpEndsTheLevelAsLost) {
     EXPECT_TRUE(UIManager::_Instance().isOpen("NewLevelResultPage"));
 }
 
+// Level 1 never fails a new player: should it reach a fourth round (a raised round
+// count), time running out there starts the round's score and clip afresh and closes the
+// round instead of offering a revive.
+TEST_F(ShootLevel, LevelOneRoundFourTimeoutRestartsInsteadOfFailing) {
+    enter(1);
+    waitForRound(1);
+    NewLevelModel& m = model();
+    m.roundIdx = 4;
+    ASSERT_TRUE(m.isNowRoundHasCountDown()) << "round 4 of level 1 counts down";
+    m.setScore(0);
+    m.setBulletClip(1);
+    m.setTime(1);
+    int roundsDone = 0, revives = 0;
+    const std::string done = "nl_game_level_roundDone", revive = "nl_game_level_try_revive";
+    MessageCenter& mc = MessageCenter::_Instance();
+    mc.AddListener(done, MsgHandler::slot(this, done, [&](const KeyAndValue*) { ++roundsDone; }));
+    mc.AddListener(revive, MsgHandler::slot(this, revive, [&](const KeyAndValue*) { ++revives; }));
+    driver()->startRoundTime();
+    ASSERT_TRUE(h.wait(1.1f));
+    mc.RemoveListener(done, MsgHandler::slot(this, done, [](const KeyAndValue*) {}));
+    mc.RemoveListener(revive, MsgHandler::slot(this, revive, [](const KeyAndValue*) {}));
+    EXPECT_EQ(m.bulletClip, TableManager::GetWeaponV2(1)->bulletCount) << "the clip is full again";
+    EXPECT_EQ(m.score, 0);
+    EXPECT_EQ(roundsDone, 1) << "the round is closed";
+    EXPECT_EQ(revives, 0) << "no revive offer in level 1";
+}
+
 TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {
     enter(5);
     waitForRound(1);
@@ -229,9 +260,16 @@ TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {
     ASSERT_TRUE(h.wait(2.0f));
     EXPECT_EQ(model().time, t0) << "the countdown stands while paused";
     h.screenshot("level-paused");
+    // A loop of the level still sounding when the player leaves (the camera's walk).
+    MediaManager* media = MediaManager::_Instance();
+    ASSERT_NE(media, nullptr);
+    const std::string walk = MediaManager::clipName(RES_SOUND_TYPE::NL_WALK);
+    MediaManager::PlaySound(RES_SOUND_TYPE::NL_WALK, true);
+    ASSERT_GT(media->playingCount(walk), 0) << "the walk loop could not be started";
     ASSERT_TRUE(h.tap("PausePage/Panel/Group2/btnExit")) << h.error();
     ASSERT_TRUE(h.wait(1.0f));
     EXPECT_FALSE(levelLoaded());
+    EXPECT_EQ(media->playingCount(walk), 0) << "the level's loop followed the player back";
     EXPECT_EQ(find("LevelCanvas"), nullptr);
     EXPECT_EQ(find("LevelCamera"), nullptr);
     EXPECT_EQ(MessageCenter::_Instance().listenerCount("nl_level_timing"), baseListeners);
@@ -301,6 +339,56 @@ TEST_F(ShootLevel, AShotgunTriggerSpendsOneBulletHoweverManyPelletsHit) {
     int holes = 0;
     for (const auto& c : board->children()) holes += c->name().find("BulletHole") != std::string::npos;
     EXPECT_EQ(holes, pellets);
+}
+
+// A real target of the round, close up in front of the gun: every pellet of the spread
+// lands on it, each counted once with its own hole and damage, for one bullet.
+TEST_F(ShootLevel, ShotgunPelletsAllLandOnARealTargetAtCloseRange) {
+    enter(2, 5);  // gun 5 is a shotgun
+    waitForRound(1);
+    ASSERT_TRUE(h.wait(1.0f));  // the round's targets have popped up
+    const WeaponModel* gun = TableManager::GetWeaponV2(5);
+    ASSERT_TRUE(gun && gun->isShotGun());
+    const int pellets = gun->getShootBullentNum();
+    ASSERT_GT(pellets, 1);
+    NewShootLevelUI* d = driver();
+    NewTargetCpt* target = nullptr;
+    for (auto* t : d->currentRoundView()->GetComponentsInChildren<NewTargetCpt>())
+        if (!t->isDestoryed() && t->canAddHole()) {
+            target = t;
+            break;
+        }
+    ASSERT_NE(target, nullptr) << "round 1 has a live target";
+    auto* collider = target->gameObject().GetComponentInChildren<engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    // Off its carrier and 2.5 units down the crosshair's ray, its body centred on it.
+    target->gameObject().SetParent(find("object1/round"));
+    auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
+    const engine::Ray ray = cam->ScreenPointToRay(d->aimScreenPoint());
+    engine::Physics::SyncTransforms();  // bounds are brought up to date lazily
+    const glm::vec3 body = (collider->boundsMin() + collider->boundsMax()) * 0.5f;
+    target->transform().setPosition(target->transform().position() + ray.origin + ray.direction * 2.5f - body);
+    ASSERT_NE(target->health, nullptr);
+    target->health->maxHealth = target->health->currentHealth = 100000;
+    ASSERT_TRUE(h.wait(0.05f));
+    const int clip = model().bulletClip;
+    const int hitsBefore = model().hitTargetNumOfRound;
+    ASSERT_TRUE(h.run("press 360,640\nwait 0.02\nrelease"));
+    EXPECT_EQ(model().bulletClip, clip - 1) << "one trigger, one bullet";
+    EXPECT_EQ(model().hitTargetNumOfRound - hitsBefore, pellets) << "every pellet of the spread landed";
+    EXPECT_LT(target->health->currentHealth, 100000 - (pellets - 1) * gun->bullentPower) << "each pellet dealt its damage";
+    int holes = 0;
+    std::vector<const GameObject*> todo{&target->gameObject()};
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        for (const auto& c : o->children()) {
+            holes += c->name().find("BulletHole") != std::string::npos && c->activeSelf();
+            todo.push_back(c.get());
+        }
+    }
+    EXPECT_EQ(holes, pellets);
+    h.screenshot("level-pellets-close");
 }
 
 TEST_F(ShootLevel, HoldingFireOnATargetShowsHolesSparksNumbersAndBreaksIt) {

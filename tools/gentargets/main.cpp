@@ -514,6 +514,7 @@ const char* kFrame = "#4a5f91";     // muted carrier structure
 const char* kFrameDark = "#26334f";
 const char* kTop = "#33456e";
 const char* kMetal = "#5d6d8f";
+const char* kBack = "#3d5080";      // backboards a muted panel blue, lighter than the room, never a black hole
 
 struct CarrierSpec {
     std::string name;
@@ -574,7 +575,7 @@ J rFloor() {
     // Side posts of the shelf unit (scenery, they never move).
     for (int i = 0; i < 2; ++i)
         ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 3.2f, 0.45f), vec(0.22f, 6.4f, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, 3.2f, 1.2f), vec(7.3f, 6.4f, 0.1f), "#202b45"));
+    ch.push_back(mesh("backboard", "box", vec(0, 3.2f, 1.2f), vec(7.3f, 6.4f, 0.1f), kBack));
     const struct { const char* name; int kind; float y; } rows[] = {
         {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}, {"secondFloor", 4, 4.9f}};
     for (const auto& r : rows) {
@@ -609,7 +610,8 @@ J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
 
 J rWire() {
     J ch = J::array();
-    const float cables[] = {7.4f, 5.0f, 2.6f};
+    // The top row stays low enough that a target riding its bob up clears the top bar.
+    const float cables[] = {6.9f, 4.75f, 2.6f};
     for (int i = 0; i < 3; ++i) {
         ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cables[i], 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), cables[i], i == 1 ? 2 : 1));
@@ -637,7 +639,7 @@ J rCross() {
     J ch = J::array();
     ch.push_back(crossCarrier("cross1", 1.0f, 4));
     ch.push_back(crossCarrier("cross2", 3.6f, 4));
-    ch.push_back(crossCarrier("cross3", 6.2f, 4));
+    ch.push_back(crossCarrier("cross3", 5.7f, 4));  // low enough to bob clear of the top bar
     return layoutRoot("r_cross", ch);
 }
 
@@ -723,7 +725,7 @@ J rFloorRoof() {
     J ch = J::array();
     for (int i = 0; i < 2; ++i)
         ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), "#202b45"));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), kBack));
     const struct { const char* name; int kind; float y; } rows[] = {{"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}};
     for (const auto& r : rows) {
         CarrierSpec c{r.name, r.kind};

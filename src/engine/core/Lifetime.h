@@ -12,12 +12,22 @@ public:
     Lifetime& operator=(const Lifetime&) { return *this; }
     ~Lifetime() = default;
 
-    std::weak_ptr<void> weak() const { return token_; }
+    // After expire() this is still the same owner's token, only expired: an empty
+    // one would read as "no owner" and a tween or task started on a dying object
+    // would outlive it.
+    std::weak_ptr<void> weak() const {
+        if (token_) return token_;
+        return gone_;
+    }
     bool alive() const { return token_ != nullptr; }
-    void expire() { token_.reset(); }
+    void expire() {
+        if (token_) gone_ = token_;
+        token_.reset();
+    }
 
 private:
     std::shared_ptr<char> token_;
+    std::weak_ptr<char> gone_;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ SceneLighting Light::lightingFor(const Scene* scene) {
         s.lightColor = l->color;
         s.lightIntensity = l->intensity;
         s.groundShade = l->groundShade;
+        if (l->ownAmbient) s.ambient = *l->ownAmbient;
         break;
     }
     return s;
@@ -53,7 +54,7 @@ void Light::readFields(const FieldReader& r) {
     r.get("groundShade", groundShade);
     if (groundShade < 0 || groundShade > 1) r.fail("groundShade", "must lie between 0 and 1");
     Color a;
-    if (r.get("ambient", a)) setAmbient(a);
+    if (r.get("ambient", a)) ownAmbient = a;
 }
 
 ZORV_REGISTER_COMPONENT(Light)

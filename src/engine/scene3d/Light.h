@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/scene3d/SceneLighting.h"
@@ -17,6 +19,10 @@ public:
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 0.75f;
     float groundShade = 0.0f;  // see SceneLighting::groundShade
+    // The ambient this light brings to the scene it lights; without one the shared
+    // ambient applies. A light that is off brings nothing, so a helper light left
+    // in a scene cannot darken it.
+    std::optional<Color> ownAmbient;
 
     void OnEnable() override;
     void OnDisable() override;

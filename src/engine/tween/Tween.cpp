@@ -154,8 +154,14 @@ void TweenBase::setOwner(std::weak_ptr<void> owner) const {
         m_->owner(i).reset();
         return;
     }
+    const bool gone = owner.expired();
     m_->owner(i) = std::move(owner);
     h.flags |= TweenManager::kHasOwner;
+    // Started on something already being destroyed: end now, silently.
+    if (gone && !(h.flags & TweenManager::kNested)) {
+        TweenManager::Scope s(*m_);
+        if (m_->valid(i, gen_)) m_->killNode(i);
+    }
 }
 
 void TweenBase::setAutoKill(bool autoKill) const {

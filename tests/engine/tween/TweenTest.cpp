@@ -312,6 +312,28 @@ TEST_F(TweenTest, OwnerGoneBeforeTheFirstUpdateReadsNothing) {
     EXPECT_EQ(p.writes, 0);
 }
 
+// An object being destroyed has expired its lifetime but still exists; a tween
+// started on it then (say from its destroy handler) must not outlive it.
+TEST_F(TweenTest, TweenStartedOnAnExpiredOwnerEndsAtOnce) {
+    Lifetime owner;
+    owner.expire();
+    Prop p;
+    bool done = false, updated = false;
+    Tween t = tweenProp(p, 1.0f, 0.5f).SetOwner(owner).OnComplete([&] { done = true; }).OnUpdate([&] {
+        updated = true;
+    });
+    EXPECT_FALSE(t.IsActive());
+    frames(60);
+    EXPECT_EQ(p.reads, 0);
+    EXPECT_EQ(p.writes, 0);
+    EXPECT_FALSE(updated);
+    EXPECT_FALSE(done);
+    // Its weak token is still that owner's, only expired, never "no owner".
+    EXPECT_TRUE(owner.weak().expired());
+    const std::weak_ptr<void> none;
+    EXPECT_TRUE(owner.weak().owner_before(none) || none.owner_before(owner.weak()));
+}
+
 TEST_F(TweenTest, EmptyOwnerMeansNoOwner) {
     float x = 0;
     m.To(&x, 1.0f, 0.5f).SetOwner(std::weak_ptr<void>());
