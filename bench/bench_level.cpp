@@ -136,6 +136,9 @@ void BM_TwelvePelletRays(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
+    // Two seconds more: targets pop in from nothing and carriers enter, so at the first
+    // shooting frame a ray may still find an empty stand.
+    g.frames(120);
     auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
     // Through the first live target, as a player would aim.
     glm::vec2 aim(360, 680);
