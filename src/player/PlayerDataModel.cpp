@@ -80,8 +80,10 @@ engine::KeyValueStore& PlayerDataModel::store() const {
 }
 
 engine::KeyValueStore::Transaction PlayerDataModel::transaction() const {
+    // The moment is noted once, by the outermost step of an action.
+    const bool outermost = !store().inTransaction();
     auto step = store().transaction();
-    if (LocalServerHelper::instance) LocalServerHelper::instance->noteSaved(store());
+    if (outermost && LocalServerHelper::instance) LocalServerHelper::instance->noteSaved(store());
     return step;
 }
 
