@@ -56,6 +56,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.seed = s;
         } else if (a == "--script") {
             if (!value(cl.script)) break;
+        } else if (a == "--timed-level") {
+            cl.timedLevel = true;
         } else {
             cl.error = "unknown option: " + a;
         }
@@ -85,6 +87,7 @@ std::string CommandLine::usage() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --seed N            seed the game's random streams\n"
            "  --script FILE       play a script of taps, drags and waits\n"
+           "  --timed-level       open the timed conveyor level over the main screen after start\n"
            "\n"
            "Keys and mouse:\n"
            "  left button         the finger: click to tap, hold and move to drag\n"

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string script;
+    // Developer entry: the timed level opens over the main screen once the game is up.
+    bool timedLevel = false;
     // "debug", "info", "warn" or "error"; empty: warnings and errors on the console,
     // information and up in the log file.
     std::string logLevel;

@@ -26,6 +26,8 @@
 #include "frame/host/GameHost.h"
 #include "frame/text/GameText.h"
 #include "frame/widgets/ShowFPSLogic.h"
+#include "frame/pages/UIManager.h"
+#include "engine/time/Scheduler.h"
 #include "main/board/MainUI.h"
 #include "player/PlayerStore.h"
 #include "services/ZorvStatistics.h"
@@ -86,6 +88,9 @@ bool ZorvGame::start(App& app) {
     // Place every rectangle before the first Start, so that components remembering where
     // they sit (the currency bursts' start point, say) read their laid-out place.
     engine::UI::layout();
+    // Developer entry: the timed level over the main screen, once its start sequence has run.
+    if (app.options().timedLevel)
+        engine::Scheduler::main().delay(0.2f, [] { UIManager::_Instance().OpenUI("ShootLevelPage"); }, main_->lifetime());
     const char* fps = std::getenv("ZORV_SHOW_FPS");
     if (fps && std::strcmp(fps, "1") == 0) toggleFps();
     return true;

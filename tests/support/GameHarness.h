@@ -26,6 +26,8 @@ public:
         // Frames drawn during waits: every n-th (the last frame of every command run is
         // always drawn, so screenshots and pixel checks see the current state).
         int drawInterval = 12;
+        // The developer entry of --timed-level.
+        bool timedLevel = false;
     };
 
     GameHarness() : GameHarness(Options{}) {}
