@@ -140,6 +140,8 @@ void LevelResultPage::openPage() {
         player.setTimedLevel(player.TimedLevel() + 1);
         player.setEnergy(player.Energy() + 1);
         setText(mLabelTitle, GameText::getText("ShootingLevelResultPage_title"));
+        show(findChild("titleSuccess"), true);
+        show(findChild("titleFail"), false);
         show(mSuccessButtons, true);
         show(mPassAward, true);
         show(mFailButtons, false);
@@ -175,6 +177,8 @@ void LevelResultPage::openPage() {
     mIsSeeAd = true;
     show(mSuccessPanel, false);
     setText(mLabelTitle, GameText::getText("ShootingLevelResultPage_title_fail"));
+    show(findChild("titleSuccess"), false);
+    show(findChild("titleFail"), true);
     show(mFailButtons, true);
     show(mSuccessButtons, false);
     show(mPassAward, false);

@@ -21,8 +21,6 @@ using engine::GameObject;
 void LevelRevivePage::Init() {
     if (inited_) return;
     inited_ = true;
-    for (const char* label : {"labelTitle", "labelRevive", "labelGiveUp"})
-        if (GameObject* o = findChild(label)) UIHelper::LabelTextReplace(o->GetComponent<engine::Text>());
     GameObject* title = findChild("imgTitle");
     GameObject* titleEn = findChild("imgTitleEn");
     if (GameText::_Instance().isEn()) UIHelper::UI_EnImageReplace(title, titleEn);

@@ -186,6 +186,7 @@ TEST(TimedLevelScenario, NextAfterAWinChecksTheEnergy) {
     ASSERT_TRUE(m.isSuccess());
     waitFor(h, 2, "LevelResultPage");
     ASSERT_TRUE(UIManager::_Instance().isOpen("LevelResultPage"));
+    h.wait(1.0f);  // the page has popped in
     PlayerDataModel::_Instance().setEnergy(0);
     ASSERT_TRUE(h.tap("btn_next")) << h.error();
     EXPECT_EQ(PlayerDataModel::_Instance().Energy(), 0);
