@@ -499,7 +499,7 @@ void NewRoundPopulation::addBlockToCarrier() {
     for (int i = 0; i < total; ++i) {
         GameObject* carrier = __getRandomCarrierFromDict(true, false, true);
         if (!carrier) {
-            engine::Log::error("!! we cant get a valid targetCarrierView for active");
+            engine::Log::warn("!! we cant get a valid targetCarrierView for active");
             return;
         }
         const CBlockConfig* kind = NewShootDefines::getRandomBlock(carrierKindOfTag(*carrier), std::max(0, freeSpace(carrier)));

@@ -809,20 +809,10 @@ J layoutRoot(const std::string& name, J children) {
 }
 
 // The scene's own marked obstacle ("x_target_1", hidden until the level where marked
-// obstacles start shows it) rides a little carrier of its own behind a row of targets.
-// The carrier is no round carrier (no carrier tag), so a helper sets it moving.
-J xTargetCarrier(float y, float z) {
-    CarrierSpec c{"xCarrier", 1};
-    c.group = 0;
-    c.capacity = 1;
-    c.emotionIdx = 1;
-    c.t1 = 2600;
-    c.t2 = 3400;
-    J sign = {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
-              {"transform", xform(vec(0, 0, 0))}};
-    J mount = node("carrier", vec(0, 0, 0), J::array({sign}));
-    J comps = J::array({carrierComponent(c), {{"type", "BlockMotionHelper"}}});
-    return {{"name", c.name}, {"transform", xform(vec(0, y, z))}, {"components", comps}, {"children", J::array({mount})}};
+// obstacles start shows it) stands behind a row of targets, peeking out between them.
+J xTarget(float y, float z) {
+    return {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
+            {"transform", xform(vec(0.45f, y, z))}};
 }
 
 J rTable() {
@@ -832,7 +822,7 @@ J rTable() {
         CarrierSpec c{"table" + std::to_string(i + 1), 1};
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
-    ch.push_back(xTargetCarrier(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f, 0.55f));
     return layoutRoot("r_table", ch);
 }
 
@@ -848,7 +838,7 @@ J rFloor() {
         CarrierSpec c{r.name, r.kind};
         ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
     }
-    ch.push_back(xTargetCarrier(0.7f, 0.55f));
+    ch.push_back(xTarget(0.7f, 0.55f));
     return layoutRoot("r_floor", ch);
 }
 
@@ -985,7 +975,7 @@ J rTableWire() {
         ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
         ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
     }
-    ch.push_back(xTargetCarrier(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f, 0.55f));
     return layoutRoot("r_table_wire", ch);
 }
 
