@@ -227,7 +227,8 @@ TEST_F(NewBlockCptTest, TheSteelTipShowsWhileCountingAndTheTutorialEndsAfterFour
     EXPECT_EQ(shootForTip(b), "") << "finished: no more tips";
     // Kind 5 never teaches.
     store->setInt(storekey::FIRST_ironTarget, 1);
-    pd.Init();
+    pd.InitDataFromStorage();
+    ASSERT_TRUE(pd.IsFirstIronTarget());
     NewBlockCpt* wall = place(5);
     EXPECT_EQ(shootForTip(wall), "");
 }
