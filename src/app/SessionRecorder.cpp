@@ -1,6 +1,7 @@
 #include "app/SessionRecorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/StateDigest.h"
@@ -42,8 +43,14 @@ std::string SessionRecorder::newSessionPath(const std::string& dataDir, const st
         fs::remove(old.front(), ec);
         old.erase(old.begin());
     }
-    fs::path p = dir / ("session-" + stamp + kExtension);
-    for (int n = 2; fs::exists(p, ec); ++n) p = dir / ("session-" + stamp + "-" + std::to_string(n) + kExtension);
+    // Numbered within the second, so that names sort in start order.
+    fs::path p;
+    for (int n = 1;; ++n) {
+        char seq[16];
+        std::snprintf(seq, sizeof seq, "-%02d", n);
+        p = dir / ("session-" + stamp + seq + kExtension);
+        if (!fs::exists(p, ec) || n >= 99) break;
+    }
     return p.string();
 }
 
