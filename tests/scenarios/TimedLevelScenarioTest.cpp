@@ -196,6 +196,48 @@ TEST(TimedLevelScenario, NextAfterAWinChecksTheEnergy) {
     EXPECT_TRUE(screenquery::shown("EntryPanel"));
 }
 
+TEST(TimedLevelScenario, GlassBreaksCleanWhileBoxesKeepTheirHoles) {
+    testsupport::GameHarness::Options o;
+    o.timedLevel = true;
+    o.seed = 3;
+    o.drawInterval = 100000;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    PlayerDataModel::_Instance().setTimedLevel(97);  // a red bottle, two paper boxes, a crate
+    h.wait(1.0f);
+    ShootLevelPage* page = levelPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(h.tap("btnStart")) << h.error();
+    ASSERT_EQ(page->targets().size(), 4u);
+    auto holes = [](const TargetUI* t) {
+        int n = 0;
+        for (const auto& c : t->mShootArea->children()) n += c->name() == "BulletHole";
+        return n;
+    };
+    auto boxHoles = [&] {
+        int n = 0;
+        for (const TargetUI* t : page->targets())
+            if (!LevelTargetData::isGlassMaterial(t->targetData()->mMaterialId)) n += holes(t);
+        return n;
+    };
+    fireAtTargets(h, *page, 20, [&] { return boxHoles() >= 3; });
+    h.frames(4);
+    h.screenshot("timed-level-materials");
+    EXPECT_GE(boxHoles(), 3);
+    bool barShown = false;
+    for (const TargetUI* t : page->targets()) {
+        const int m = t->targetData()->mMaterialId;
+        if (LevelTargetData::isGlassMaterial(m)) {
+            EXPECT_EQ(holes(t), 0) << "material " << m;
+        }
+        if (holes(t) > 0) {
+            EXPECT_LT(t->mBlood, t->mBloodMax);
+            barShown |= t->mBloodView->activeSelf();
+        }
+    }
+    EXPECT_TRUE(barShown) << "a hit box shows its health bar";
+}
+
 TEST(TimedLevelScript, ThePackagedScriptPlaysLevelOneToItsResult) {
     std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/timed-level.play");
     ASSERT_TRUE(in) << "scripts/timed-level.play";
