@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/CLevelBossConfig.h"
 #include "config/CPrefabBossConfig.h"
 #include "config/ConfigContext.h"
 #include "config/GameConfigMnger.h"
@@ -14,6 +15,8 @@
 #include "frame/messages/KeyAndValue.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/messages/MsgHandler.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/core/UIDefine.h"
 #include "frame/core/ZorvUtils.h"
 #include "level/LevelRandom.h"
 #include "level/CarrierUI.h"
@@ -181,6 +184,7 @@ GameObject* NewRoundPopulation::__getRandomCarrierById(bool calcCapacity, int g,
     std::vector<GameObject*> candidates;
     for (GameObject* c : mGroupCarrier[g]) {
         auto* cui = c->GetComponent<CarrierUI>();
+        if (isBoss && isObstacleCarrier(*c)) continue;
         if (isBoss && cui && cui->getBossAppearWay() == 3 && carrierCount(c) > 0) continue;
         candidates.push_back(c);
         const int kind = carrierKindOfTag(*c);
@@ -229,7 +233,15 @@ bool NewRoundPopulation::_initTarget(int g, int blood, bool isBoss) {
     obj->transform().setLocalEulerAngles(0, 0, 0);
     obj->transform().setLocalScale(1);
     if (auto* cui = carrier->GetComponent<CarrierUI>()) cui->setBlockOnly(false);
-    addCount(carrier, kind->getSizeX());
+    // A boss round's upright carrier (first and last cell marks one above the other)
+    // stacks its cells, so a target takes its height there.
+    bool upright = false;
+    if (isBoss) {
+        GameObject* p1 = mount->Find("p1");
+        GameObject* p2 = mount->Find("p2");
+        upright = p1 && p2 && p1->transform().localPosition().x == p2->transform().localPosition().x;
+    }
+    addCount(carrier, upright ? kind->getSizeY() : kind->getSizeX());
     if (NewTargetCpt* t = targetComponentOf(obj)) {
         t->m_targetType = kind->idx;
         t->mCamera = mCamera;
@@ -307,7 +319,7 @@ void NewRoundPopulation::__refreshAddTargetById(int g, bool isBoss, bool isInit)
     for (GameObject* c : mGroupCarrier[g]) {
         if (carrierCount(c) <= 0) continue;
         auto* cui = c->GetComponent<CarrierUI>();
-        if (!isBoss && !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        if (isBoss ? !isObstacleCarrier(*c) : !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
         startCarrier(c, isBoss);
     }
 }
@@ -378,7 +390,7 @@ void NewRoundPopulation::__shuffleTargets(GameObject* mount, int carrierKind, Ca
 
 // ---- Round ----
 
-void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
+void NewRoundPopulation::resetRegistry(GameObject* roundHolder) {
     mRoot = roundHolder && roundHolder->childCount() > 0 ? roundHolder->GetChild(0) : nullptr;
     mDictCarrier.clear();
     mDictCarrierCount.clear();
@@ -390,6 +402,14 @@ void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
     mGroupIdHitNum.clear();
     mTweenCarrier.clear();
     unplacedTargets = 0;
+}
+
+void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
+    if (NewLevelModel::_Instance().isBossRound()) {
+        refreshBossTargets(roundHolder);
+        return;
+    }
+    resetRegistry(roundHolder);
     if (!mRoot) {
         engine::Log::error("round layout missing: nothing to populate");
         return;
@@ -476,6 +496,7 @@ void NewRoundPopulation::clearAllTarget() {
 
 void NewRoundPopulation::onKillATarget() {
     const NewLevelModel& model = NewLevelModel::_Instance();
+    if (model.isBossRound()) revealHiddenCarrier();
     if (model.isGuideMaskRound() && hideGuideMask) hideGuideMask();
 }
 
@@ -534,4 +555,164 @@ void NewRoundPopulation::onPopShowATarget(const KeyAndValue* kv) {
     if (!kv || !NewLevelModel::_Instance().isGuideMaskRound()) return;
     engine::Transform* const* t = kv->get<engine::Transform*>();
     if (t && *t && showGuideMask) showGuideMask(*t);
+}
+
+// ---- Boss round ----
+
+bool NewRoundPopulation::isObstacleCarrier(const GameObject& carrier) { return carrier.Find("block1") != nullptr; }
+
+bool NewRoundPopulation::mayHoldXTarget(int kind) {
+    return kind == 2 || (kind >= 4 && kind <= 8);
+}
+
+std::vector<GameObject*> NewRoundPopulation::obstacleCells(GameObject* carrier) {
+    std::vector<GameObject*> cells;
+    GameObject* mount = mountOf(carrier);
+    if (!mount) return cells;
+    for (const auto& c : mount->children())
+        if (c->name().rfind("block", 0) == 0 && c->name().find('_') == std::string::npos) cells.push_back(c.get());
+    return cells;
+}
+
+int NewRoundPopulation::_genBossRoundRootView(GameObject* roundHolder) {
+    mBossSceneType = 0;
+    if (!roundHolder) return 0;
+    NewLevelModel& model = NewLevelModel::_Instance();
+    const CLevelBossConfig* boss = NewShootDefines::levelBossConfig.find(model.getLevelOfBossLimit());
+    if (!boss || boss->prefabIds.empty()) {
+        engine::Log::error("no boss layouts for level " + std::to_string(model.getLevelOfBossLimit()));
+        return 0;
+    }
+    const int id = boss->getRandomPrefab();
+    const CPrefabBossConfig* layout = NewShootDefines::prefabBossConfig.find(id);
+    if (!layout) {
+        engine::Log::error("boss layout " + std::to_string(id) + " is not in prefabBossConfig");
+        return 0;
+    }
+    model.roundPrefaId = id;
+    engine::Log::info("gen boss prefab:" + layout->name);
+    model.roundPrefabName = layout->name;
+    GameObject* root = ResourceManager::_Instance().LoadGameObjet(UIDefine::BossPrefabPath + layout->name, roundHolder);
+    if (!root) return 0;
+    root->transform().setLocalPosition(glm::vec3(0));
+    root->transform().setLocalScale(1.0f);
+    mBossSceneType = layout->desId;
+    return mBossSceneType;
+}
+
+GameObject* NewRoundPopulation::createBlockModel(GameObject* mount, int kind, const glm::vec3& at) {
+    auto prefab = NewTargetHelper::_Instance().getBlockByIdx(kind);
+    if (!prefab) {
+        engine::Log::warn("obstacle " + std::to_string(kind) + " has no model; its cell stays empty");
+        return nullptr;
+    }
+    GameObject* obj = prefab->Instantiate(mount);
+    if (!obj) return nullptr;
+    obj->transform().setLocalPosition(at);
+    obj->transform().setLocalEulerAngles(0, 0, 0);
+    obj->transform().setLocalScale(1);
+    return obj;
+}
+
+void NewRoundPopulation::giveBlockItsKind(GameObject* model, int kind) {
+    const CBlockConfig* cfg = NewShootDefines::blockConfig.find(kind);
+    if (setUpBlock) setUpBlock(model, kind, cfg ? cfg->type : 1);
+}
+
+// The kind of a fixed obstacle, from its model's name "block_<kind>"; 0 when it is not one.
+static int fixedBlockKind(const GameObject& model) {
+    const std::string& n = model.name();
+    if (n.rfind("block_", 0) != 0) return 0;
+    int kind = 0;
+    for (size_t i = 6; i < n.size(); ++i) {
+        if (n[i] < '0' || n[i] > '9') return 0;
+        kind = kind * 10 + (n[i] - '0');
+    }
+    return kind;
+}
+
+void NewRoundPopulation::refreshBossTargets(GameObject* roundHolder) {
+    resetRegistry(roundHolder);
+    if (!mRoot) {
+        engine::Log::error("boss layout missing: nothing to populate");
+        return;
+    }
+    NewLevelModel& model = NewLevelModel::_Instance();
+    // Obstacle carriers in layout order, and the one that must carry a must-not-hit
+    // obstacle: the last of the kinds that may, with an empty cell.
+    std::vector<GameObject*> obstacleCarriers;
+    int xIndex = 0, others = 0;
+    for (const auto& child : mRoot->children()) {
+        const int kind = carrierKindOfTag(*child);
+        if (kind == 0) continue;
+        if (!isObstacleCarrier(*child)) {
+            ++others;
+            continue;
+        }
+        bool emptyCell = false;
+        for (GameObject* cell : obstacleCells(child.get())) emptyCell |= cell->childCount() == 0;
+        if (mayHoldXTarget(kind) && emptyCell) xIndex = int(obstacleCarriers.size());
+        obstacleCarriers.push_back(child.get());
+    }
+    const int roundTargets = int(model.getLevelTargetList().size());
+    if (mBossSceneType == 4 && others < roundTargets)
+        engine::Log::error(" boss target carrierNot enough " + std::to_string(others) + "/" + std::to_string(roundTargets));
+    _genCarrierDict(mRoot);
+
+    bool xPlaced = false;
+    for (int i = 0; i < int(obstacleCarriers.size()); ++i) {
+        GameObject* carrier = obstacleCarriers[size_t(i)];
+        const int carrierKind = carrierKindOfTag(*carrier);
+        const CCarrierConfig* C = NewShootDefines::carrierConfig.find(carrierKind);
+        GameObject* mount = mountOf(carrier);
+        for (GameObject* cell : obstacleCells(carrier)) {
+            GameObject* model3d = nullptr;
+            int kind = 0;
+            if (cell->childCount() > 0) {
+                model3d = cell->GetChild(0);
+                kind = fixedBlockKind(*model3d);
+                engine::Log::info("   ++检测到一个固定的障碍物:" + carrier->name() + "/" + model3d->name());  // "found a fixed obstacle"
+            } else {
+                kind = C ? C->getRandomBlock() : 0;
+                if (kind >= 2 && kind <= 4) xPlaced = true;
+                if (i == xIndex && !xPlaced && C && mayHoldXTarget(carrierKind)) {
+                    kind = C->getXTargetBlock();
+                    xPlaced = kind >= 2 && kind <= 4;
+                }
+                if (model.mLevel == 3 && C) kind = C->getFlashTargetBlock();
+                engine::Log::info("     ### Block carrier:" + carrier->name() + " cell:" + cell->name() +
+                                  " block:" + std::to_string(kind));
+                if (kind != 0 && mount) model3d = createBlockModel(mount, kind, cell->transform().localPosition());
+            }
+            addCount(carrier, 1);
+            if (model3d && kind != 0) giveBlockItsKind(model3d, kind);
+        }
+    }
+
+    _genGroupIdAction();
+    _initGroupNum();
+    __refreshAddTarget(true, false);
+    for (const auto& [c, count] : std::vector(mDictCarrierCount)) {
+        if (count <= 0) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        if (!isObstacleCarrier(*c)) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        if (cui && !cui->getInitStatus()) chooseMovement(cui, true);
+    }
+    revealHiddenCarrier();
+}
+
+// Only carriers still hidden are candidates: showing a carrier that is already out would
+// start its movement a second time on top of the running one.
+bool NewRoundPopulation::revealHiddenCarrier() {
+    std::vector<CarrierUI*> hidden;
+    for (const auto& [c, count] : mDictCarrierCount) {
+        if (isObstacleCarrier(*c)) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        GameObject* mount = mountOf(c);
+        if (!cui || cui->appearWay != 3 || !mount || mount->activeSelf()) continue;
+        if (holdsLiveTarget(c, false)) hidden.push_back(cui);
+    }
+    if (hidden.empty()) return false;
+    LevelRandom::pick(hidden)->showCarrierForAppear3();
+    return true;
 }
