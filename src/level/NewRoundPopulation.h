@@ -32,11 +32,13 @@ public:
     // The tutorial mask of the first round of level 1 (the driver shows and hides it).
     std::function<void(engine::Transform* target)> showGuideMask;
     std::function<void()> hideGuideMask;
-    // Obstacle placement hook; until obstacles are built the round has none.
-    std::function<int(NewRoundPopulation& self, int count)> placeBlocks;
-    // Gives an obstacle model in a boss obstacle cell its kind, hit type and the level
-    // camera; installed with the obstacle component (without it the model stays inert).
-    std::function<void(engine::GameObject* model, int kind, int hitType)> setUpBlock;
+    // Set by a round that switches the must-not-hit tutorial on (the first meeting in
+    // round 1 of the level where marked obstacles start); the driver runs the caution.
+    bool m_isXTargetGuide = false;
+    // The scene's own marked obstacle, shown only in the level where they start.
+    static constexpr const char* kXTargetName = "x_target_1";
+    // A boss carrier with this child holds fixed obstacle cells.
+    static constexpr const char* kBossBlockMark = "block1";
 
     // Registry of the round.
     std::map<int, std::vector<engine::GameObject*>> mDictCarrier;
@@ -83,10 +85,25 @@ public:
     static bool isObstacleCarrier(const engine::GameObject& carrier);
     // The fixed cells block1..blockN of an obstacle carrier's mount, in order.
     static std::vector<engine::GameObject*> obstacleCells(engine::GameObject* carrier);
-    // Carrier kinds that may hold must-not-hit obstacles in boss layouts.
-    static bool mayHoldXTarget(int carrierKind);
     // Shows one hidden carrier of a boss round that holds a live target; false when none.
     bool revealHiddenCarrier();
+
+    // Creates an obstacle of the kind in the carrier's mount and counts its cells; an
+    // obstacle-only carrier is set moving first. Null when the kind has no model.
+    engine::GameObject* placeBlock(engine::GameObject* carrier, int blockKind);
+    // Picks a registered carrier for a target or an obstacle (isBlock), or for a boss
+    // round; null when none may take it.
+    engine::GameObject* __getRandomCarrierFromDict(bool calcCapacity, bool isBoss, bool isBlock);
+    // Obstacle kinds that must not be hit.
+    static bool isMustNotHitKind(int blockKind);
+    // Carrier kinds whose boss cells may hold a marked obstacle.
+    static bool mayHoldMustNotHit(int carrierKind);
+    // The obstacle for an empty boss cell: level 3 only flashes; the carrier at the
+    // marked index gets the round's first marked obstacle; kind 0 leaves it empty.
+    static int bossCellBlockKind(int carrierKind, bool isXIndex, bool& xPlaced, int level);
+    // Index among the obstacle carriers of the last one that may hold a marked obstacle
+    // and has an empty cell; 0 when there is none.
+    static int bossXIndex(const std::vector<engine::GameObject*>& obstacleCarriers);
 
 private:
     void _genCarrierDict(engine::GameObject* root);
@@ -104,6 +121,7 @@ private:
     void resetRegistry(engine::GameObject* roundHolder);
     // An obstacle model of `kind` in the mount at `at`; null when the kind has no model.
     engine::GameObject* createBlockModel(engine::GameObject* mount, int kind, const glm::vec3& at);
+    // A boss cell's obstacle: its kind, its hit type and the level camera.
     void giveBlockItsKind(engine::GameObject* model, int kind);
     engine::GameObject* mRoot = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "level/CarrierUI.h"
 #include "level/Health.h"
+#include "level/NewBlockCpt.h"
 #include "level/NewRoundPopulation.h"
+#include "engine/scene3d/Camera.h"
 #include "level/NewTargetCpt.h"
 
 using namespace leveltest;
@@ -163,7 +165,7 @@ constexpr const char* kSmallBoss = R"({"name": "b_test", "children": [
    "children": [{"name": "carrier", "transform": {"position": [0, 5, 0]}, "children": [
        {"name": "block1", "transform": {"position": [-1, 0, 0]}},
        {"name": "block2", "transform": {"position": [0, 0, 0]},
-        "children": [{"name": "block_13", "components": [{"type": "MeshRenderer", "primitive": "box"}]}]},
+        "children": [{"name": "block_13", "prefab": "Mesh/Prefab/target/block_13"}]},
        {"name": "block3", "transform": {"position": [1, 0, 0]}}]}]}
 ]})";
 
@@ -177,11 +179,8 @@ TEST_F(BossRoundTest, FixedCellsAreKeptAndTheMustNotHitCellIsChosen) {
         Logs logs;
         startBossRound(c.level);
         ASSERT_TRUE(loadLayoutText(kSmallBoss, 1));
-        std::vector<std::pair<int, int>> setUp;
-        pop.setUpBlock = [&](GameObject* m, int kind, int hitType) {
-            EXPECT_EQ(m->name(), "block_13");
-            setUp.emplace_back(kind, hitType);
-        };
+        engine::Camera* camera = holder->AddComponent<engine::Camera>();
+        pop.mCamera = camera;
         pop.refreshTargets(holder);
         GameObject* wire = holder->GetChild(0)->Find("wire");
         ASSERT_TRUE(wire);
@@ -189,13 +188,27 @@ TEST_F(BossRoundTest, FixedCellsAreKeptAndTheMustNotHitCellIsChosen) {
         EXPECT_FALSE(NewRoundPopulation::isObstacleCarrier(*holder->GetChild(0)->Find("table")));
         EXPECT_EQ(pop.carrierCount(wire), 3);
         EXPECT_EQ(logs.count("检测到一个固定的障碍物:wire/block_13"), 1);
-        ASSERT_EQ(setUp.size(), 1u) << "only the fixed plate has a model here";
-        EXPECT_EQ(setUp[0], std::make_pair(13, 1));
-        // The fixed plate stays in its cell, where the layout put it.
-        EXPECT_EQ(wire->Find("block_13")->parent()->name(), "block2");
+        // The fixed plate stays in its cell, where the layout put it, and is told what it is.
+        GameObject* plate = wire->Find("block2")->GetChild(0);
+        ASSERT_TRUE(plate && plate->GetComponentInChildren<NewBlockCpt>());
+        EXPECT_EQ(plate->GetComponentInChildren<NewBlockCpt>()->m_blockType, 13);
+        EXPECT_EQ(plate->GetComponentInChildren<NewBlockCpt>()->mCamera, camera);
         const auto chosen = chosenBlocks(logs);
         ASSERT_EQ(chosen.size(), 2u);
         EXPECT_FALSE(chosen.count("wire/block2"));
+        // Every chosen obstacle stands at its cell in the wire's mount, with its kind and
+        // hit type from the obstacle table.
+        std::multiset<int> made;
+        for (NewBlockCpt* b : wire->GetComponentsInChildren<NewBlockCpt>(true)) {
+            if (&b->gameObject() == plate || b->gameObject().parent() == plate) continue;
+            made.insert(b->m_blockType);
+            EXPECT_EQ(b->m_blockHitType, NewShootDefines::blockConfig.find(b->m_blockType)->type);
+            EXPECT_EQ(b->mCamera, camera);
+        }
+        std::multiset<int> expected;
+        for (const auto& [cell, kind] : chosen)
+            if (kind != 0) expected.insert(kind);
+        EXPECT_EQ(made, expected);
         if (c.flashOnly) {
             for (const auto& [cell, kind] : chosen) EXPECT_TRUE(kind >= 9 && kind <= 11) << cell << " " << kind;
         } else {
@@ -205,7 +218,6 @@ TEST_F(BossRoundTest, FixedCellsAreKeptAndTheMustNotHitCellIsChosen) {
         }
         EXPECT_TRUE(wire->GetComponentsInChildren<NewTargetCpt>(true).empty());
         EXPECT_EQ(int(targets().size()), model().TargetScore());
-        pop.setUpBlock = nullptr;
         pop.clearAllTarget();
         wait(0.1f);
     }

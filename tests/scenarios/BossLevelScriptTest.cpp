@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Physics.h"
 #include "frame/pages/UIManager.h"
 #include "level/NewLevelModel.h"
 #include "level/NewRoundPopulation.h"
@@ -79,6 +80,12 @@ bool nearestTarget(glm::vec2 aim, glm::vec2& out) {
             if (t->isDestoryed() || t->m_isShowing || !t->thing) continue;
             const glm::vec3 s = cam->WorldToScreenPoint(t->thing->transform().TransformPoint({0, 0.45f, 0}));
             if (s.z <= 0 || s.x < 20 || s.x > 700 || s.y < 270 || s.y > 1090) continue;
+            // A target behind an obstacle is left for later: the shot would hit the obstacle.
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(cam->ScreenPointToRay(glm::vec2(s)), hit, 100.0f)) continue;
+            bool seen = false;
+            for (GameObject* o = hit.gameObject; o && !seen; o = o->parent()) seen = o == &t->gameObject();
+            if (!seen) continue;
             const float d = glm::length(glm::vec2(s) - aim);
             if (d < best) {
                 best = d;
@@ -192,10 +199,11 @@ TEST_F(BossLevelScript, AnAimedPlayToTheResultPageIsWrittenAndReplaysTheSame) {
                 next = finger + glm::vec2(delta.x, -delta.y) / 3.0f;
             }
             char line[64];
-            std::snprintf(line, sizeof line, "move %d,%d 0.05", int(std::lround(next.x)), int(std::lround(next.y)));
+            // One frame per move: the crosshair jumps, so it never fires at what lies between.
+            std::snprintf(line, sizeof line, "move %d,%d 0.016", int(std::lround(next.x)), int(std::lround(next.y)));
             ASSERT_TRUE(cmd(line)) << h.error();
             finger = glm::vec2(std::lround(next.x), std::lround(next.y));
-            if (model().isBossRound()) bossTime += 0.05f;
+            if (model().isBossRound()) bossTime += 1.0f / 60;
         }
         if (down) {
             ASSERT_TRUE(cmd("release")) << h.error();
