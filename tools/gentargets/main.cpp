@@ -809,10 +809,11 @@ J layoutRoot(const std::string& name, J children) {
 }
 
 // The scene's own marked obstacle ("x_target_1", hidden until the level where marked
-// obstacles start shows it) stands behind a row of targets, peeking out between them.
-J xTarget(float y, float z) {
+// obstacles start shows it) stands at the end of the bottom row, just beyond the cells:
+// in plain sight, with targets sliding past in front of it.
+J xTarget(float y) {
     return {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
-            {"transform", xform(vec(0.45f, y, z))}};
+            {"transform", xform(vec(2.95f, y, 0.35f))}};
 }
 
 J rTable() {
@@ -822,7 +823,7 @@ J rTable() {
         CarrierSpec c{"table" + std::to_string(i + 1), 1};
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table", ch);
 }
 
@@ -838,7 +839,7 @@ J rFloor() {
         CarrierSpec c{r.name, r.kind};
         ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(0.7f, 0.55f));
+    ch.push_back(xTarget(0.7f));
     return layoutRoot("r_floor", ch);
 }
 
@@ -975,7 +976,7 @@ J rTableWire() {
         ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
         ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
     }
-    ch.push_back(xTarget(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table_wire", ch);
 }
 
