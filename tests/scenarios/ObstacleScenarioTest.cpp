@@ -186,6 +186,38 @@ TEST_F(Obstacles, AtLevelFourAHitFlashLampWhitesTheScreenOut) {
     EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::SHOOTING) << "a flash costs nothing but sight";
 }
 
+TEST_F(Obstacles, AtLevelFourASmokePairPuffsACloudThatThins) {
+    enter(4);
+    waitForShooting();
+    NewBlockCpt* smoke = nullptr;
+    for (int attempt = 0; attempt < 12 && !smoke; ++attempt) {
+        ASSERT_TRUE(h.wait(1.0f));
+        for (NewBlockCpt* b : blocks())
+            if (b->m_blockHitType == 4) smoke = b;
+        if (smoke) break;
+        ASSERT_TRUE(h.tap("Pause")) << h.error();
+        ASSERT_TRUE(h.wait(0.6f));
+        ASSERT_TRUE(h.tap("PausePage/Panel/Group2/btnRestart")) << h.error();
+        waitForShooting();
+    }
+    ASSERT_TRUE(smoke) << "no smoke pair in twelve tries of round 1";
+    GameObject* cloud = smoke->gameObject().Find(NewBlockCpt::kSmokeChild);
+    ASSERT_TRUE(cloud);
+    ASSERT_TRUE(waitForClearShot(smoke));
+    ASSERT_TRUE(aimAt([&] { return middleOf(smoke); }));
+    ASSERT_TRUE(h.wait(0.3f));
+    ASSERT_TRUE(h.run("release"));
+    EXPECT_TRUE(cloud->activeInHierarchy());
+    EXPECT_FALSE(smoke->canHit());
+    EXPECT_FALSE(PlayerDataModel::_Instance().IsFirstSmokeTarget());
+    ASSERT_TRUE(h.wait(1.2f));
+    h.screenshot("obstacles-level4-smoke");
+    ASSERT_TRUE(h.wait(4.0f));
+    EXPECT_FALSE(cloud->activeInHierarchy()) << "the cloud is gone after its five seconds";
+    EXPECT_TRUE(smoke->canHit());
+    EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::SHOOTING);
+}
+
 TEST_F(Obstacles, AtLevelTwentyTheCautionRunsAndTheMarkedObstacleFirstOnlyWarns) {
     ASSERT_TRUE(PlayerDataModel::_Instance().IsFirstXTarget());
     enter(20);

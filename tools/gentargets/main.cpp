@@ -604,11 +604,11 @@ Body blockBody(const BlockKind& k) {
 J smokeCloud() {
     J ps = {{"type", "ParticleSystem"}, {"duration", 5.0}, {"loop", true}, {"playOnAwake", false},
             {"startLifetime", J::array({1.6, 2.6})}, {"startSpeed", J::array({0.3, 0.9})},
-            {"startSize", J::array({0.9, 1.6})}, {"startColor", "#c9d0dcd0"}, {"gravity", 0.25},
-            {"rate", 16}, {"maxParticles", 64}, {"shape", "sphere"}, {"radius", 0.5},
+            {"startSize", J::array({1.2, 2.0})}, {"startColor", "#c9d0dce8"}, {"gravity", 0.25},
+            {"rate", 22}, {"maxParticles", 80}, {"shape", "sphere"}, {"radius", 0.6},
             {"sprite", "Generated/particle_soft"}, {"worldSpace", false},
             {"sizeOverLifetime", J::array({J::array({0, 0.6}), J::array({1, 1.8})})},
-            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5e0"}), J::array({0.6, "#aab3c2a0"}), J::array({1, "#8d99b300"})})}};
+            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5f0"}), J::array({0.6, "#aab3c2c0"}), J::array({1, "#8d99b300"})})}};
     return {{"name", "smoke"}, {"active", false}, {"transform", xform(vec(0, 0.7f, -0.5f))}, {"components", J::array({ps})}};
 }
 
