@@ -168,6 +168,10 @@ TEST(ReplayTest, AWindowSessionAndARestoredSaveReplayAsTheyWere) {
     ASSERT_EQ(rep.status, 0) << rep.output;
     EXPECT_EQ(saveText(dir.file("replayed")), saveText(dir.file("player")));
     EXPECT_TRUE(readAll(dir.file("w.png")) == readAll(dir.file("r.png")));
+    // And in a window again, at its own pace, with the viewer's window of another shape.
+    rep = play(dir, "--size 600x600 --replay " + dir.file("w.zrec"), window);
+    EXPECT_EQ(rep.status, 0) << rep.output;
+    EXPECT_NE(rep.output.find("replay matches the recording"), std::string::npos) << rep.output;
 
     // The save is damaged between two runs; the next run restores its backup and says so.
     ASSERT_FALSE(fs::is_empty(fs::path(dir.file("player")) / "backups"));
