@@ -1,9 +1,8 @@
 #pragma once
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "frame/core/ObjRef.h"
 #include "frame/core/Singleton.h"
-
-namespace engine {
-class GameObject;
-}
 
 enum class GUIDE_STEP : int {
     NEW_INIT = 0,
@@ -41,7 +40,23 @@ public:
     void forceFinishAllGuide() { step_ = GUIDE_STEP::NEW_DONE; }
     void hideGuideUI() {}
     void showPageGuide(PAGE_GUIDE, engine::GameObject*) {}
-    bool isGuideFingerShow() const { return false; }
+    // The overlay hands over the two pop-up layers (and their drawing orders now) and its finger.
+    void setCanvasInit(engine::Canvas* pop, engine::Canvas* popTop) {
+        mPopCanvas = pop;
+        mPopTopCanvas = popTop;
+        if (pop) mPopCanvasOrder = pop->sortOrder();
+        if (popTop) mPopTopCanvasOrder = popTop->sortOrder();
+    }
+    void setGuideFinger(engine::GameObject* finger) { mGuideFinger = finger; }
+    bool isGuideFingerShow() const {
+        engine::GameObject* f = mGuideFinger.get();
+        return f && f->activeInHierarchy();
+    }
+
+    int mPopTopCanvasOrder = 30;
+    int mPopCanvasOrder = 20;
+    ObjRef<engine::Canvas> mPopCanvas, mPopTopCanvas;
+    ObjRef<engine::GameObject> mGuideFinger;
 
 private:
     GUIDE_STEP step_ = GUIDE_STEP::NEW_DONE;
