@@ -4,8 +4,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "frame/pages/UIBase.h"
-#include "guide/FINGER_EMOTION.h"
-#include "guide/ZORV_DIRECTION.h"
+#include "guide/GuideMnger.h"
 
 class KeyAndValue;
 class HollowOutMask;

@@ -12,6 +12,7 @@
 #include "frame/messages/MessageCenter.h"
 #include "frame/messages/BoardMessages.h"
 #include "frame/messages/TutorialMessages.h"
+#include "frame/pages/UIManager.h"
 #include "guide/GuideMaskUI.h"
 #include "guide/GuideMnger.h"
 #include "main/board/UICurrencyCollect.h"
@@ -53,76 +54,79 @@ int gunsOnBoard() {
     return n;
 }
 
-// What the tutorial sends for a tapping step before it asks for the pointer.
-void setUpTap(glm::vec2 fingerScale, bool textVisible, const std::string& text, bool bubble = false) {
-    send(msg::UI_tutorial_hide);
-    send(msg::UI_tutorial_finger_emotion, FINGER_EMOTION::TOUCH);
-    send(msg::UI_bubble_visible, bubble);
-    if (bubble) send(msg::UI_bubble_direction, ZORV_DIRECTION::LEFT);
-    send(msg::UI_tutorial_finger_angle, 0);
-    send(msg::UI_tutorial_desc_direction, ZORV_DIRECTION::UP);
-    send(msg::UI_tutorial_finger_direction, fingerScale);
-    send(msg::UI_tutorial_text_visible, textVisible);
-    send(msg::UI_tutorial_text, text);
-}
+// Records what the overlay is asked to point at.
+struct PointerRequests {
+    PointerRequests() {
+        MessageCenter::_Instance().AddListener(msg::UI_tutorial_show, MsgHandler::slot(this, "req", [this](const KeyAndValue* kv) {
+            last = kv ? kv->getOr<GameObject*>(nullptr) : nullptr;
+        }));
+    }
+    ~PointerRequests() {
+        MessageCenter::_Instance().RemoveListener(msg::UI_tutorial_show, MsgHandler::slot(this, "req", [](const KeyAndValue*) {}));
+    }
+    GameObject* last = nullptr;
+};
 
-TEST(GuideOverlayScenario, TheHoleSitsOverRealControlsAndOnlyTheyTakeTaps) {
-    testsupport::GameHarness h;
+TEST(GuideOverlayScenario, TheTutorialsHoleSitsOverRealControlsAndOnlyTheyTakeTaps) {
+    PointerRequests asked;
+    testsupport::GameHarness::Options opt;
+    opt.tutorial = true;
+    testsupport::GameHarness h(opt);
     ASSERT_TRUE(h.started()) << h.error();
     GameObject* overlayObj = GameObject::FindGlobal("GuideMaskUI");
     ASSERT_NE(overlayObj, nullptr);
     auto* overlay = overlayObj->GetComponent<GuideMaskUI>();
     ASSERT_NE(overlay, nullptr);
-    GuideMnger& guide = GuideMnger::_Instance();
-    // The overlay handed the tutorial both pop-up layers and its finger.
-    EXPECT_EQ(guide.mPopCanvas.get(), GameObject::FindGlobal("PopUI")->GetComponent<engine::Canvas>());
-    EXPECT_EQ(guide.mPopTopCanvas.get(), GameObject::FindGlobal("PopTopUI")->GetComponent<engine::Canvas>());
-    EXPECT_EQ(guide.mGuideFinger.get(), overlay->mFinger);
     GameObject* hole = overlayObj->Find("Root/MaskTarget");
     ASSERT_NE(hole, nullptr);
+    GuideMnger& guide = GuideMnger::_Instance();
 
-    // The challenge button, with the mirrored finger and no text, as the first step shows it.
+    // A new player: once the overlay is ready the first step points at the challenge button.
+    ASSERT_TRUE(h.wait(1.5f));
+    ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT);
     GameObject* challenge = GameObject::FindGlobal("BtnShootLevel");
-    ASSERT_NE(challenge, nullptr);
-    setUpTap({-1, 1}, false, "");
-    send(msg::UI_tutorial_show, challenge);
-    ASSERT_TRUE(h.wait(1.0f));
+    ASSERT_EQ(asked.last, challenge);
+    ASSERT_TRUE(overlay->isShown());
     h.screenshot("guide-overlay-challenge");
     expectSameBox(hole, challenge);
     EXPECT_TRUE(guide.isGuideFingerShow());
+    EXPECT_LT(overlay->mFinger->transform().localScale().x, 0) << "mirrored for this step";
     // The buy button lies under the dim: tapping it buys nothing.
     const int before = gunsOnBoard();
     ASSERT_TRUE(h.tap("Buy_Button"));
     ASSERT_TRUE(h.wait(0.5f));
     EXPECT_EQ(gunsOnBoard(), before);
 
-    // The buy button, with its text in the panel above it; now a tap there buys.
-    setUpTap({1, 1}, true, "Tap to buy a new gun");
-    GameObject* buy = GameObject::FindGlobal("Buy_Button");
-    send(msg::UI_tutorial_show, buy);
+    // The overlay gave the tutorial the pop-up layers: a page pointer lowers the top one under
+    // the other, and hiding gives it back its order.
+    auto* popTop = GameObject::FindGlobal("PopTopUI")->GetComponent<engine::Canvas>();
+    guide.showPageGuide(PAGE_GUIDE::Speedup, GameObject::FindGlobal("Buy_Button"));
+    EXPECT_EQ(popTop->sortOrder(), 19);
+    guide.hideGuideUI();
+    EXPECT_EQ(popTop->sortOrder(), 30);
+    EXPECT_FALSE(overlay->isShown());
+
+    // Next, the buy button: only it can be used, and using it moves the tutorial on.
+    guide.finishStep(GUIDE_STEP::NEW_SHOOT);
     ASSERT_TRUE(h.wait(1.0f));
+    GameObject* buy = GameObject::FindGlobal("Buy_Button");
+    ASSERT_EQ(asked.last, buy);
     h.screenshot("guide-overlay-buy");
     expectSameBox(hole, buy);
+    ASSERT_TRUE(h.tap("BtnShootRange"));
+    ASSERT_TRUE(h.tap("Seat5"));
+    ASSERT_TRUE(h.wait(0.3f));
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_BUY1);
     ASSERT_TRUE(h.tap("Buy_Button"));
-    ASSERT_TRUE(h.wait(0.5f));
+    ASSERT_TRUE(h.wait(0.3f));
     EXPECT_EQ(gunsOnBoard(), before + 1);
-    ASSERT_TRUE(h.tap("Buy_Button"));
-    ASSERT_TRUE(h.wait(0.5f));
-    ASSERT_GE(gunsOnBoard(), 2);
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_MERGE);
 
-    // The board's merge pointer: a dragging finger over two equal guns.
-    send(msg::UI_tutorial_hide);
-    guide.setStep(GUIDE_STEP::NEW_MERGE);
-    send(msg::UI_tutorial_finger_emotion, FINGER_EMOTION::MOVE);
-    send(msg::UI_bubble_visible, false);
-    send(msg::UI_tutorial_finger_direction, glm::vec2(1, 1));
-    send(msg::UI_tutorial_text_visible, true);
-    send(msg::UI_tutorial_text, std::string("Drag a gun onto an equal gun to merge them"));
-    send(msg::UI_tutorial_trigger, GUIDE_STEP::NEW_MERGE);
-    EXPECT_TRUE(overlay->isShown());
-    ASSERT_TRUE(h.wait(1.5f));
+    // The board's merge pointer: a dragging finger over two equal guns, with its text.
+    ASSERT_TRUE(h.wait(1.2f));
+    ASSERT_TRUE(overlay->isShown());
     h.screenshot("guide-overlay-merge");
-    guide.setStep(GUIDE_STEP::NEW_DONE);
+    EXPECT_TRUE(screenquery::shown("GuideMaskUI/Root/PanelDesc"));
     std::vector<int> seats = screenquery::seats();
     int a = -1, b = -1;
     for (int i = 0; i < 12; ++i)  // the board's seats, not the double seat
@@ -136,21 +140,34 @@ TEST(GuideOverlayScenario, TheHoleSitsOverRealControlsAndOnlyTheyTakeTaps) {
     ASSERT_TRUE(h.drag(screenquery::seat(a), screenquery::seat(b)));
     ASSERT_TRUE(h.wait(0.5f));
     EXPECT_EQ(screenquery::seats()[std::size_t(b)], 2) << "the merge went through the hole";
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_UNLOCK);
 
-    // The bubble variant, pointing left over the range button.
-    setUpTap({1, 1}, true, "Tap to close", true);
-    send(msg::UI_tutorial_show, GameObject::FindGlobal("BtnShootRange"));
+    // The new-gun page points at its own button once its show is over. This pointer hides its
+    // text as soon as it has asked for the hole, so no bubble opens.
+    asked.last = nullptr;
+    for (int i = 0; i < 16 && !asked.last; ++i) ASSERT_TRUE(h.wait(0.5f));
+    ASSERT_NE(asked.last, nullptr);
     ASSERT_TRUE(h.wait(1.2f));
-    h.screenshot("guide-overlay-bubble");
-    EXPECT_TRUE(screenquery::shown("GuideMaskUI/Root/Bubble"));
-    send(msg::UI_tutorial_hide);
-    ASSERT_TRUE(h.wait(0.1f));
-    EXPECT_FALSE(screenquery::shown("GuideMaskUI/Root"));
+    h.screenshot("guide-overlay-unlock");
+    expectSameBox(hole, asked.last);
+    EXPECT_FALSE(screenquery::shown("GuideMaskUI/Root/Bubble"));
+    EXPECT_FALSE(screenquery::shown("GuideMaskUI/Root/PanelDesc"));
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    // Over a pop-up page the page's own close button is under the dim too.
+    ASSERT_TRUE(h.tap("UnlockNewGunPage/TopBar/Close"));
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_UNLOCK);
+    EXPECT_TRUE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
+    ASSERT_TRUE(h.tap("UnlockNewGunPage/" + asked.last->name()));
+    ASSERT_TRUE(h.wait(3.0f));
+    EXPECT_FALSE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
 }
 
 // The main screen's money and gem bursts have one player: the overlay must not add a second.
 TEST(GuideOverlayScenario, ABurstPlaysOnceWithTheOverlayUp) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options opt;
+    opt.tutorial = true;
+    testsupport::GameHarness h(opt);
     ASSERT_TRUE(h.started()) << h.error();
     send(msg::UI_tutorial_show, GameObject::FindGlobal("Buy_Button"));
     ASSERT_TRUE(h.wait(0.6f));
