@@ -33,6 +33,7 @@ constexpr float kHoleStartScale = 10.0f;
 constexpr float kBubblePad = 28.0f;     // text to bubble edge, each side
 constexpr float kBubbleMaxText = 520.0f;  // a longer text wraps
 constexpr float kPanelMargin = 24.0f;   // the panel keeps this far inside the screen
+constexpr float kFrameGap = 6.0f;       // between the hole's edge and its frame
 
 float signOf(float v) { return v < 0 ? -1.0f : 1.0f; }
 
@@ -62,6 +63,7 @@ void GuideMaskUI::visitRefs(engine::RefVisitor& v) {
     v.ref("mBubbleText", mBubbleText);
     v.ref("mCanvasPop", mCanvasPop);
     v.ref("mCanvasPopTop", mCanvasPopTop);
+    v.ref("mHoleFrame", mHoleFrame);
 }
 
 GameObject* GuideMaskUI::overlay() const { return mAlpha ? &mAlpha->gameObject() : nullptr; }
@@ -193,8 +195,9 @@ void GuideMaskUI::OnDestroy() {
 }
 
 void GuideMaskUI::cancelOpening() {
-    for (engine::Tween* t : {&mOpenFade, &mOpenHole, &mFingerIn, &mFingerFadeIn, &mTextIn}) t->Kill();
+    for (engine::Tween* t : {&mOpenFade, &mOpenHole, &mFingerIn, &mFingerFadeIn, &mTextIn, &mFrameIn}) t->Kill();
     m_isShowing = false;
+    if (mHoleFrame) mHoleFrame->SetActive(false);
 }
 
 void GuideMaskUI::showOver(GameObject* control) {
@@ -275,8 +278,19 @@ void GuideMaskUI::onOpened() {
             mTextIn = engine::DOLocalRotate(mPanelDesc->transform(), {0, 0, 0}, 0.2f).SetEase(Ease::OutBack);
         }
     }
+    showHoleFrame();
     startFingerAnim();
     placePanel();
+}
+
+void GuideMaskUI::showHoleFrame() {
+    auto* rt = mHoleFrame ? mHoleFrame->rectTransform() : nullptr;
+    if (!rt || !mMaskTarget) return;
+    mHoleFrame->SetActive(true);
+    rt->setSizeDelta(mMaskTarget->sizeDelta() + glm::vec2(2 * kFrameGap));
+    rt->setPosition(mMaskTarget->position());
+    rt->setLocalScale({1.15f, 1.15f, 1});
+    mFrameIn = engine::DOScale(*rt, glm::vec3(1, 1, 1), 0.25f).SetEase(Ease::OutBack);
 }
 
 void GuideMaskUI::fitBubble() {

@@ -53,6 +53,8 @@ public:
     bool m_isBubble = false;
     bool m_guideTextVisible = true;
     bool m_isShowing = false;
+    // A bright frame round the hole once it has closed in, so the control stands out of the dim.
+    engine::GameObject* mHoleFrame = nullptr;
 
 private:
     void showOver(engine::GameObject* control);
@@ -63,9 +65,10 @@ private:
     void cancelOpening();
     void placePanel();
     void fitBubble();
+    void showHoleFrame();
     engine::GameObject* overlay() const;
     engine::CanvasGroup* fingerGroup() const;
 
     // The opening: the overlay's fade, the hole closing in, the finger's way in.
-    engine::Tween mOpenFade, mOpenHole, mFingerIn, mFingerFadeIn, mTextIn, mMaskFade;
+    engine::Tween mOpenFade, mOpenHole, mFingerIn, mFingerFadeIn, mTextIn, mMaskFade, mFrameIn;
 };

@@ -108,6 +108,7 @@ TEST(GuideMaskUI, TheHoleClosesInOnTheControlAndOnlyItTakesTaps) {
     EXPECT_TRUE(o.ui->isOpening());
     o.run(0.1f);
     EXPECT_GT(UITestScene::screenRect(o.part("Root/MaskTarget")).width, 318 * 2) << "still wide open";
+    EXPECT_FALSE(o.up("Root/HoleFrame")) << "the frame waits for the hole";
     EXPECT_LT(o.ui->mAlpha->alpha(), 1.0f) << "still fading in";
     o.run(0.45f);
     EXPECT_FALSE(o.ui->isOpening());
@@ -120,6 +121,15 @@ TEST(GuideMaskUI, TheHoleClosesInOnTheControlAndOnlyItTakesTaps) {
     expectNear(hole.min(), ctl.min(), "hole's lower-left corner");
     expectNear(hole.max(), ctl.max(), "hole's upper-right corner");
     expectNear(o.fingerAt(), ctl.center(), "the finger taps the control's middle");
+    // A bright frame just outside the hole.
+    ASSERT_TRUE(o.up("Root/HoleFrame"));
+    o.run(0.3f);
+    const auto frame = UITestScene::screenRect(o.part("Root/HoleFrame"));
+    expectNear(frame.center(), ctl.center(), "the frame is round the hole");
+    EXPECT_GT(frame.width, ctl.width);
+    EXPECT_LT(frame.width, ctl.width + 20);
+    EXPECT_GT(frame.height, ctl.height);
+    EXPECT_LT(frame.height, ctl.height + 20);
 
     // Taps: outside the hole nothing happens, inside it the control is pressed.
     o.s.tap(Overlay::centre(o.buy));
