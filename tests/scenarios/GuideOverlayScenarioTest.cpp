@@ -15,9 +15,12 @@
 #include "frame/pages/UIManager.h"
 #include "guide/GuideMaskUI.h"
 #include "guide/GuideMnger.h"
+#include "engine/platform/KeyValueStore.h"
 #include "main/board/UICurrencyCollect.h"
+#include "range/RangeModel.h"
 #include "support/GameHarness.h"
 #include "support/ScreenQueries.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -182,6 +185,50 @@ TEST(GuideOverlayScenario, ABurstPlaysOnceWithTheOverlayUp) {
         ASSERT_TRUE(h.wait(2.0f));
     }
     send(msg::UI_tutorial_hide);
+}
+
+// The range's fire lesson with the overlay up: the finger on the fire button, the text in
+// the panel (the game is in English), then the free double on the result page.
+TEST(GuideOverlayScenario, TheRangeLessonPointsThroughTheOverlay) {
+    testsupport::TempDir dir{"guide-overlay-range"};
+    {
+        engine::KeyValueStore store(dir.str());
+        store.setInt("maxUnlock", 9);
+        store.setInt("isNew", 0);
+        store.setInt("doubleSeat", 9);
+        store.setString("gunList", "[0,0,0,0,0,0,0,0,0,0,0,0]");
+    }
+    PointerRequests asked;
+    testsupport::GameHarness::Options opt;
+    opt.tutorial = true;
+    opt.dataDir = dir.str();
+    testsupport::GameHarness h(opt);
+    ASSERT_TRUE(h.started()) << h.error();
+    GuideMnger& guide = GuideMnger::_Instance();
+    GameObject* overlayObj = GameObject::FindGlobal("GuideMaskUI");
+    ASSERT_NE(overlayObj, nullptr);
+    GameObject* hole = overlayObj->Find("Root/MaskTarget");
+
+    ASSERT_TRUE(h.wait(0.6f));
+    ASSERT_TRUE(h.tap("BtnShootRange")) << h.error();
+    ASSERT_TRUE(h.wait(2.6f));
+    ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT_FIRE);
+    ASSERT_NE(asked.last, nullptr);
+    GameObject* fire = asked.last;
+    h.screenshot("guide-overlay-range-fire");
+    expectSameBox(hole, fire);
+    EXPECT_TRUE(screenquery::shown("GuideMaskUI/Root/PanelDesc")) << "the lesson's text";
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    ASSERT_TRUE(h.run("tap " + fire->name() + "\nwait 0.3")) << h.error();
+    RangeModel::_Instance().setTime(0);
+    ASSERT_TRUE(h.wait(2.5f));
+    ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT_REWARD);
+    ASSERT_NE(asked.last, fire);
+    h.screenshot("guide-overlay-range-double");
+    expectSameBox(hole, asked.last);
+    ASSERT_TRUE(h.run("tap " + asked.last->name() + "\nwait 1\ntap GetItemPage/Panel/btnOk\nwait 1")) << h.error();
+    EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE2);
+    EXPECT_FALSE(screenquery::shown("GuideMaskUI/Root"));
 }
 
 }  // namespace
