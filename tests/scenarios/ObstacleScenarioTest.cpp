@@ -218,6 +218,33 @@ TEST_F(Obstacles, AtLevelFourASmokePairPuffsACloudThatThins) {
     EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::SHOOTING);
 }
 
+// A shotgun's pellets all meet a broad lamp: the first takes it (one bullet, one flash),
+// the others find it busy and do nothing.
+TEST_F(Obstacles, AShotgunTriggerOnALampSpendsOneBulletAndFlashesOnce) {
+    enter(4, 5);  // gun 5 is a shotgun
+    waitForShooting();
+    NewShootLevelUI* d = driver();
+    auto* cam = levelCamera();
+    const engine::Ray ray = cam->ScreenPointToRay(d->aimScreenPoint());
+    GameObject* lamp = GameObject::Create("wideLamp", find("object1/round"));
+    lamp->transform().setPosition(ray.origin + ray.direction * 6.0f);
+    GameObject* thing = GameObject::Create("thing", lamp);
+    thing->AddComponent<engine::BoxCollider>()->size = glm::vec3(4, 4, 0.2f);
+    auto* b = lamp->AddComponent<NewBlockCpt>();
+    b->m_blockType = 9;
+    b->m_blockHitType = 3;
+    ASSERT_TRUE(h.wait(0.05f));
+    ASSERT_TRUE(b->canHit());
+    Heard flash(NewLevelMessages::nl_UI_flash);
+    const int clip = model().bulletClip;
+    const int blockHits = model().hitBlockNumOfRound;
+    ASSERT_TRUE(h.run("press 360,640\nwait 0.05\nrelease"));
+    EXPECT_EQ(model().bulletClip, clip - 1) << "one trigger, one bullet";
+    EXPECT_EQ(model().hitBlockNumOfRound - blockHits, 1) << "the busy lamp takes no more pellets";
+    EXPECT_EQ(flash.count, 1);
+    EXPECT_FALSE(b->canHit());
+}
+
 TEST_F(Obstacles, AtLevelTwentyTheCautionRunsAndTheMarkedObstacleFirstOnlyWarns) {
     ASSERT_TRUE(PlayerDataModel::_Instance().IsFirstXTarget());
     enter(20);
