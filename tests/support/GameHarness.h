@@ -28,6 +28,9 @@ public:
         int drawInterval = 12;
         // The developer entry of --timed-level.
         bool timedLevel = false;
+        // The tutorial runs for a new player as in the game; off, the game plays as if it
+        // did not exist (its overlay is removed before the first frame).
+        bool tutorial = false;
     };
 
     GameHarness() : GameHarness(Options{}) {}
