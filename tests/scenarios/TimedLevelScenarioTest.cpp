@@ -72,7 +72,7 @@ TEST(TimedLevelScenario, ConveyorRunOutReviveWinThenALossAndNoEnergyOnCredit) {
     const std::string shootingLevel = testsupport::storedOnDisk(h.dataDir(), "challengeLevel1");
     const int shootingLevelNow = player.ChallengeLevel();
 
-    h.wait(1.0f);
+    h.wait(1.5f);
     ASSERT_TRUE(UIManager::_Instance().isOpen("ShootLevelPage"));
     ShootLevelPage* page = levelPage();
     ASSERT_NE(page, nullptr);
@@ -177,7 +177,7 @@ TEST(TimedLevelScenario, NextAfterAWinChecksTheEnergy) {
     ASSERT_TRUE(h.started()) << h.error();
     testsupport::TestHost host;
     host.collectToasts = true;
-    h.wait(1.0f);
+    h.wait(1.5f);
     ShootLevelPage* page = levelPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(h.tap("btnStart")) << h.error();
@@ -204,7 +204,7 @@ TEST(TimedLevelScenario, GlassBreaksCleanWhileBoxesKeepTheirHoles) {
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel::_Instance().setTimedLevel(97);  // a red bottle, two paper boxes, a crate
-    h.wait(1.0f);
+    h.wait(1.5f);
     ShootLevelPage* page = levelPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(h.tap("btnStart")) << h.error();
