@@ -86,6 +86,7 @@ TEST(TutorialScript, AFreshPlayerFollowsTheWholeBeginnerTrack) {
 
     testsupport::GameHarness::Options o;
     o.drawInterval = 100000;
+    o.tutorial = true;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     ShowLog log;

@@ -54,7 +54,9 @@ private:
 };
 
 TEST(TutorialSteps, AFreshPlayerIsPointedAtTheShootingLevelOnceTheOverlayIsReady) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     MainUI* main = MainUI::instance();
     ASSERT_NE(main, nullptr);
@@ -73,9 +75,15 @@ TEST(TutorialSteps, AFreshPlayerIsPointedAtTheShootingLevelOnceTheOverlayIsReady
     ASSERT_EQ(shows.targets.size(), 1u);
     EXPECT_EQ(shows.targets[0], main->mBtnShootLevel);
 
-    // Outside a track a step change triggers no pointer.
+    // Outside a track a step change triggers no pointer, nor does a trigger on its way
+    // when the track ends before it arrives.
     guide.setStep(GUIDE_STEP::NEW_DONE);
     ASSERT_TRUE(h.wait(0.4f));
+    EXPECT_EQ(shows.targets.size(), 1u);
+    guide.setStep(GUIDE_STEP::NEW_BUY1);
+    ASSERT_TRUE(h.wait(0.1f));
+    guide.forceFinishAllGuide();
+    ASSERT_TRUE(h.wait(0.3f));
     EXPECT_EQ(shows.targets.size(), 1u);
 }
 
@@ -161,6 +169,7 @@ TEST(TutorialSteps, ARestartResumesTheTrackFromWhatTheSaveHolds) {
         }
         testsupport::GameHarness::Options o;
         o.dataDir = dir.str();
+        o.tutorial = true;
         testsupport::GameHarness h(o);
         ASSERT_TRUE(h.started()) << h.error();
         ShowLog shows;
@@ -183,6 +192,7 @@ TEST(TutorialSteps, QuittingAfterAStepKeepsItDone) {
     }
     testsupport::GameHarness::Options o;
     o.dataDir = dir.str();
+    o.tutorial = true;
     {
         testsupport::GameHarness h(o);
         ASSERT_TRUE(h.started()) << h.error();
