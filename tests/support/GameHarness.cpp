@@ -2,11 +2,8 @@
 
 #include "app/GameFactory.h"
 #include "engine/platform/Paths.h"
-#include "frame/messages/MessageCenter.h"
-#include "frame/messages/MsgHandler.h"
-#include "frame/messages/TutorialMessages.h"
-#include "guide/GuideMnger.h"
 #include "support/PixelChecks.h"
+#include "support/TutorialOverlay.h"
 
 namespace testsupport {
 
@@ -25,22 +22,12 @@ GameHarness::GameHarness(Options options) {
     app_->setHeadlessDrawInterval(drawInterval_);
     game_ = options.makeGame ? options.makeGame() : createGame();
     started_ = app_->begin(*game_);
-    if (started_ && !options.tutorial) {
-        // Heard after the main screen, which starts the tutorial on the same message.
-        MessageCenter::_Instance().AddListener(
-            msg::GUIDE_UI_Ready, MsgHandler::slot(this, msg::GUIDE_UI_Ready, [](const KeyAndValue*) {
-                                     GuideMnger& guide = GuideMnger::_Instance();
-                                     if (!guide.isInGuide()) return;
-                                     guide.hideGuideUI();
-                                     guide.forceFinishAllGuide();
-                                 }).tiedTo(listening_));
-    }
+    if (started_ && !options.tutorial) removeTutorialOverlay();
     if (started_) app_->frame();  // the first frame is on screen before anything acts
     else error_ = "the game did not start";
 }
 
 GameHarness::~GameHarness() {
-    listening_.reset();
     if (started_) app_->end();
     game_.reset();
     app_.reset();

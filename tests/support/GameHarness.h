@@ -26,9 +26,8 @@ public:
         // Frames drawn during waits: every n-th (the last frame of every command run is
         // always drawn, so screenshots and pixel checks see the current state).
         int drawInterval = 12;
-        // Whether a new player's tutorial leads the game. Off, it is ended the moment it
-        // starts (the player still counts as new), so that a test of something else can
-        // tap anywhere.
+        // The tutorial runs for a new player as in the game; off, the game plays as if it
+        // did not exist (its overlay is removed before the first frame).
         bool tutorial = false;
     };
 
@@ -68,7 +67,6 @@ private:
     bool started_ = false;
     int drawInterval_ = 1;
     std::string error_;
-    std::shared_ptr<int> listening_ = std::make_shared<int>(0);
 };
 
 }  // namespace testsupport

@@ -224,8 +224,15 @@ std::vector<std::string> KeyValueStore::backupFiles() const {
 }
 
 void KeyValueStore::addNotice(Notice notice) {
+    if (noticeFilter_ && !noticeFilter_(notice)) return;
     Log::warn("store: telling the player: " + notice.text);
     notices_.push_back(std::move(notice));
+}
+
+std::vector<KeyValueStore::Notice> KeyValueStore::takeNotices() {
+    std::vector<Notice> out(std::make_move_iterator(notices_.begin()), std::make_move_iterator(notices_.end()));
+    notices_.clear();
+    return out;
 }
 
 std::optional<KeyValueStore::Notice> KeyValueStore::takeNotice() {
@@ -561,6 +568,11 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view fall
 }
 
 bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool KeyValueStore::isInteger(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int64_t>(it->second);
+}
 
 std::vector<std::string> KeyValueStore::keys() const {
     std::vector<std::string> out;
