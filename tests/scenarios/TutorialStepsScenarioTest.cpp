@@ -88,7 +88,9 @@ TEST(TutorialSteps, AFreshPlayerIsPointedAtTheShootingLevelOnceTheOverlayIsReady
 }
 
 TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     pd.setIsNew(0);
@@ -105,6 +107,8 @@ TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
     ASSERT_FALSE(shows.targets.empty()) << "the box landed without its cue";
     EXPECT_EQ(shows.targets.back(), main->mSupplyBoxBtn);
     EXPECT_TRUE(main->m_supplyboxData.isOpen);
+    ASSERT_TRUE(h.wait(0.6f));
+    h.screenshot("tutorial-supply-box");
 
     // The tap opens the box on the board, not on its video page, and the cue is spent.
     const int inBox = main->m_supplyboxData.num();
@@ -117,7 +121,9 @@ TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
 }
 
 TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     pd.setIsNew(0);
@@ -131,7 +137,21 @@ TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
     ASSERT_TRUE(h.wait(0.3f));
     ASSERT_EQ(shows.targets.size(), 1u);
     EXPECT_EQ(shows.targets[0], board->mBtnSpeedUp);
+    ASSERT_TRUE(h.wait(0.5f));
+    h.screenshot("tutorial-speed-up");
+
+    // While the pointer shows, only the speed-up takes taps: the buy button does nothing.
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
     EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
+    EXPECT_EQ(shows.targets.size(), 1u);
+    // The speed-up opens its page and the overlay goes.
+    ASSERT_TRUE(h.tap("Accelerate")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_TRUE(UIManager::_Instance().isOpen("SpeedUpPage"));
+    h.screenshot("tutorial-speed-up-page");
+    UIManager::_Instance().CloseUI("SpeedUpPage");
+    ASSERT_TRUE(h.wait(0.5f));
 
     // After the free speed-up has been used, the gold supply page answers instead.
     pd.setGuideSpeedUp();
@@ -226,6 +246,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     }
     testsupport::GameHarness::Options o;
     o.dataDir = dir.str();
+    o.tutorial = true;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     GuideMnger& guide = GuideMnger::_Instance();
@@ -236,6 +257,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT_FIRE);
     ASSERT_FALSE(shows.targets.empty());
     EXPECT_EQ(shows.targets.back() ? shows.targets.back()->name() : "null", "Shoot1");
+    h.screenshot("tutorial-range-fire");
     ASSERT_TRUE(h.run("tap Shoot1\nwait 0.3")) << h.error();
     RangeModel::_Instance().setTime(0);
     ASSERT_TRUE(h.wait(1.5f));
@@ -244,6 +266,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     // The result page names its double button half a second after the trigger.
     ASSERT_TRUE(h.wait(1.0f));
     EXPECT_EQ(shows.targets.back() ? shows.targets.back()->name() : "null", "btn_double");
+    h.screenshot("tutorial-range-double");
     ASSERT_TRUE(h.run("tap btn_double\nwait 1\ntap GetItemPage/Panel/btnOk\nwait 1")) << h.error();
     EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE2);
     EXPECT_TRUE(PlayerDataModel::_Instance().isGuidePointGun());

@@ -446,11 +446,12 @@ void MainUI::showSupplyBoxBtn() {
         for (float angle : {20.0f, -20.0f, 15.0f, -10.0f, 0.0f})
             mSequenceSupplyHint.Append(engine::DOLocalRotate(box, {0, 0, angle}, 0.1f).SetEase(Ease::OutSine));
         mSequenceSupplyHint.SetLoops(-1).SetOwner(mSupplyBoxBtn->weakHandle());
+        if (!PlayerDataModel::_Instance().IsGuideSupplybox())
+            GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::SupplyBox, mSupplyBoxBtn);
     });
-    if (!pd.IsGuideSupplybox()) {
-        m_supplyboxData.isOpen = true;
-        GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::SupplyBox, mSupplyBoxBtn);
-    }
+    // The first box ever opens for free, and the tutorial points at it once it rests
+    // where the player can tap it (a hole placed during the fall would miss it).
+    if (!pd.IsGuideSupplybox()) m_supplyboxData.isOpen = true;
 }
 
 void MainUI::_onTouchOpenSupplyBox() {
