@@ -3,6 +3,7 @@
 // "not enough money".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,45 @@ TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
     ASSERT_TRUE(h.wait(0.5f));
     EXPECT_EQ(shows.targets.size(), 1u);
     EXPECT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
+}
+
+// A player who gets past the beginner's reach ends the track at once, pointer and all.
+TEST(TutorialSteps, TheTrackEndsAtOnceWhenThePlayerOutgrowsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> grow;
+    };
+    const std::vector<Case> cases = {
+        {"challenge level 4", [] { PlayerDataModel::_Instance().setChallengeLevel(4); }},
+        {"gun 3 unlocked", [] { PlayerDataModel::_Instance().UnlockNewFood(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir{"tutorial-outgrown"};
+        {
+            engine::KeyValueStore store(dir.str());
+            store.setString("gunList", "[0,1,0,0,0,0,0,0,0,0,0,0]");
+            store.setInt("maxUnlock", 2);
+            store.setInt("doubleSeat", 2);
+            store.setInt("challengeLevel1", 3);
+        }
+        testsupport::GameHarness::Options o;
+        o.dataDir = dir.str();
+        o.tutorial = true;
+        testsupport::GameHarness h(o);
+        ASSERT_TRUE(h.started()) << h.error();
+        launchTutorial();
+        ASSERT_TRUE(h.wait(1.0f));
+        GuideMnger& guide = GuideMnger::_Instance();
+        ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT2);
+        ASSERT_TRUE(guide.isGuideFingerShow());
+        c.grow();
+        EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE);
+        EXPECT_FALSE(guide.isGuideFingerShow());
+        EXPECT_FALSE(PlayerDataModel::_Instance().IsNew());
+        ASSERT_TRUE(h.wait(1.0f));
+        EXPECT_FALSE(guide.isGuideFingerShow()) << "no pointer comes back";
+    }
 }
 
 // A saved player in the middle of the beginner track, started again.
