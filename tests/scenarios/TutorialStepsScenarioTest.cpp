@@ -21,6 +21,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "range/RangeModel.h"
 #include "support/GameHarness.h"
+#include "support/ScreenQueries.h"
 #include "support/SaveOnDisk.h"
 #include "support/TempDir.h"
 
@@ -199,6 +200,49 @@ TEST(TutorialSteps, TheTrackEndsAtOnceWhenThePlayerOutgrowsIt) {
         ASSERT_TRUE(h.wait(1.0f));
         EXPECT_FALSE(guide.isGuideFingerShow()) << "no pointer comes back";
     }
+}
+
+// After a new gun the finger invites the player back to the shooting level, but not
+// through the unlock page: it waits until the page has gone.
+TEST(TutorialSteps, ThePointerBackToTheLevelWaitsForTheUnlockPage) {
+    testsupport::TempDir dir{"tutorial-shoot-again"};
+    {
+        engine::KeyValueStore store(dir.str());
+        store.setString("gunList", "[2,2,0,0,0,0,0,0,0,0,0,0]");
+        store.setInt("maxUnlock", 2);
+        store.setInt("doubleSeat", 1);
+        store.setInt("isNew", 0);
+    }
+    testsupport::GameHarness::Options o;
+    o.dataDir = dir.str();
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    ShowLog shows;
+    GuideMnger& guide = GuideMnger::_Instance();
+    ASSERT_TRUE(h.run("wait 0.5\ndrag Seat0 Seat1 0.4")) << h.error();
+    ASSERT_EQ(PlayerDataModel::_Instance().getMaxUnlock(), 3);
+    ASSERT_TRUE(h.wait(6.0f));
+    ASSERT_TRUE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
+    EXPECT_TRUE(shows.targets.empty());
+    EXPECT_FALSE(guide.isGuideFingerShow());
+
+    ASSERT_TRUE(h.run("tap UnlockNewGunPage/TopBar/Close\nwait 1")) << h.error();
+    ASSERT_FALSE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
+    ASSERT_EQ(shows.targets.size(), 1u);
+    EXPECT_EQ(shows.targets[0], MainUI::instance()->mBtnShootLevel);
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    // Gun 3's page closes onto an interstitial; once that is closed too, the pointer
+    // blocks nothing: the board still takes a drag.
+    if (GameObject::FindGlobal("AdPlaceholderInterstitial")) {
+        ASSERT_TRUE(h.run("tap AdPlaceholderInterstitial/Close\nwait 0.5")) << h.error();
+    }
+    h.screenshot("tutorial-shoot-again");
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    const int moved = screenquery::seats()[1];
+    ASSERT_GT(moved, 0);
+    ASSERT_TRUE(h.run("drag Seat1 Seat4 0.4\nwait 0.5")) << h.error();
+    EXPECT_EQ(screenquery::seats()[4], moved);
 }
 
 // A saved player in the middle of the beginner track, started again.
