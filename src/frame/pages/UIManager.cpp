@@ -23,6 +23,14 @@ bool UIManager::isOpen(const std::string& name) {
     return it != mUIOPen.end() && it->second;
 }
 
+std::vector<std::string> UIManager::openNames() {
+    prune();
+    std::vector<std::string> names;
+    for (const auto& [name, page] : mUIOPen)
+        if (page) names.push_back(name);
+    return names;
+}
+
 bool UIManager::isCached(const std::string& name) { return cachedPage(name) != nullptr; }
 
 UIBase* UIManager::cachedPage(const std::string& name) {
