@@ -96,6 +96,16 @@ bool centreOf(const std::string& path, glm::vec2& out) {
     return ScriptPlayer::resolveTarget(path, out, why);
 }
 
+// The centre of a shown object on a canvas, in screen points.
+bool centreOfObject(const GameObject* o, glm::vec2& out) {
+    if (!o || !o->activeInHierarchy() || !o->rectTransform()) return false;
+    engine::UI::layout();
+    glm::vec3 w[4];
+    o->rectTransform()->GetWorldCorners(w);
+    out = (glm::vec2(w[0]) + glm::vec2(w[2])) * 0.5f;
+    return true;
+}
+
 bool inside(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
 
 }  // namespace
@@ -558,7 +568,7 @@ bool PlayBot::playLevel() {
         return false;
     }
     ++counters_.levelsPlayed;
-    const long limit = counters_.frames + 600L * kFps;
+    const long limit = counters_.frames + 300L * kFps;
     while (levelLoaded() && counters_.frames < limit) {
         bool paged = false;
         for (const std::string& n : openPages())
@@ -573,7 +583,15 @@ bool PlayBot::playLevel() {
     }
     releaseFinger();
     if (levelLoaded()) {
-        problem("the level did not end within ten minutes");
+        problem("the level did not end within five minutes (round " + std::to_string(NewLevelModel::_Instance().roundIdx) +
+                ", state " + std::to_string(int(NewLevelModel::_Instance().GameState())) + ")");
+        // A player gives up through the pause page's exit.
+        std::string keep = problem_;
+        glm::vec2 pause;
+        NewShootLevelUI* d = levelDriver();
+        if (d && centreOfObject(d->mPause, pause) && tapPoint(pause)) waitFrames(40);
+        if (tapPath("PausePage/Panel/Group2/btnExit")) waitFrames(90);
+        problem_ = keep;
         return false;
     }
     idle(1.0f);
