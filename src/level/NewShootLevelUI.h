@@ -18,6 +18,7 @@ class NewShootLevelRoundUI;
 class NewShootLevelReloadingUI;
 class NewRoundPopulation;
 class NewTargetCpt;
+class NewBlockCpt;
 
 namespace engine {
 class Camera;
@@ -140,6 +141,9 @@ private:
     void fireRay(const glm::vec2& screen);
     void firePellets(const glm::vec2& screen);
     NewTargetCpt* targetOf(engine::GameObject* hit) const;
+    NewBlockCpt* blockOf(engine::GameObject* hit) const;
+    // An obstacle hit: counted, shot and sparked; fire spends the trigger's bullet.
+    void hitBlock(NewBlockCpt* block, const engine::RaycastHit& hit, bool withSound, bool fire);
     void placeHole(const engine::RaycastHit& hit, const glm::vec3& toward);
     void placeSpark(const glm::vec3& at);
     void afterKill(NewTargetCpt* target);

@@ -29,4 +29,24 @@ inline constexpr const char* UI_tutorial_finger_visible = "UI_tutorial_finger_vi
 // bool: the overlay shows its pointer only.
 inline constexpr const char* UI_tutorial_showOnly = "UI_tutorial_showOnly";
 
+// The overlay's set-up for a step or a page pointer (payload key null unless said).
+// No payload: the overlay hides.
+inline constexpr const char* UI_tutorial_hide = "UI_tutorial_hide";
+// FINGER_EMOTION: the finger taps or drags.
+inline constexpr const char* UI_tutorial_finger_emotion = "UI_tutorial_finger_emotion";
+// int, whole degrees the finger is turned.
+inline constexpr const char* UI_tutorial_finger_angle = "UI_tutorial_finger_angle";
+// glm::vec2, the finger's scale (x = -1 mirrors it).
+inline constexpr const char* UI_tutorial_finger_direction = "UI_tutorial_finger_direction";
+// ZORV_DIRECTION, the side of the hole the description panel goes.
+inline constexpr const char* UI_tutorial_desc_direction = "UI_tutorial_desc_direction";
+// bool, whether the instruction text shows.
+inline constexpr const char* UI_tutorial_text_visible = "UI_tutorial_text_visible";
+// std::string, the instruction text itself (already localised).
+inline constexpr const char* UI_tutorial_text = "UI_tutorial_text";
+// bool, whether the text goes in the speech bubble rather than the panel.
+inline constexpr const char* UI_bubble_visible = "UI_bubble_visible";
+// ZORV_DIRECTION, the bubble's side.
+inline constexpr const char* UI_bubble_direction = "UI_bubble_direction";
+
 }  // namespace msg
