@@ -63,7 +63,7 @@ const std::vector<PageAnswer>& answers() {
         {"SpeedUpPage", {"SpeedUpPage/Panel/btnSpeed", "SpeedUpPage/Panel/Close"}, {"SpeedUpPage/Panel/btnSpeed", "SpeedUpPage/Panel/Close"}},
         {"SupplyBoxOpenPage", {"SupplyBoxOpenPage/Panel/btnOpen"}, {"SupplyBoxOpenPage/Panel/btnOpen", "SupplyBoxOpenPage/Panel/Close"}},
         {"EnergyGetPage", {"EnergyGetPage/Panel/btnOk"}, {"EnergyGetPage/Panel/Close"}},
-        {"GiftPage", {"Gift/Panel/btnGet"}, {"Gift/Panel/btnGet", "Gift/Panel/btnClose", "Gift/Panel/Close"}},
+        {"Gift", {"Gift/Panel/btnGet"}, {"Gift/Panel/btnGet", "Gift/Panel/btnClose", "Gift/Panel/Close"}},
         {"PausePage", {"PausePage/Panel/Group1/btnContinue"}, {"PausePage/Panel/Group1/btnContinue"}},
         {"Setting", {"Setting/Panel/Close"}, {"Setting/Panel/Close"}},
         {"WeaponStore", {"WeaponStore/Panel/Close", "WeaponStore/Close"}, {"WeaponStore/Panel/Close", "WeaponStore/Close"}},
@@ -278,14 +278,18 @@ bool PlayBot::answerPage(const std::string& name) {
         if (name == a.page) row = &a;
     std::vector<std::string> choices;
     if (row) {
-        bool video = habits_.watchVideos || (habits_.takeGifts && name == "GiftPage");
+        bool video = habits_.watchVideos || (habits_.takeGifts && name == "Gift");
         if (name == "UnlockNewGunPage" && !video) {
             // Without videos the claim button is taken only when it pays at once.
             auto* page = dynamic_cast<UnlockNewGunPage*>(UIManager::_Instance().cachedPage(name));
             if (page && page->videoShown()) choices = {"UnlockNewGunPage/TopBar/Close", "UnlockNewGunPage/btn_get"};
         }
-        if (choices.empty())
-            for (const char* c : video ? row->video : row->plain) choices.emplace_back(c);
+        // The video choice first (when wanted), then the plain ones: a press that led
+        // nowhere (a gift already claimed, a video with no fill) falls through to them.
+        if (choices.empty() && video)
+            for (const char* c : row->video) choices.emplace_back(c);
+        for (const char* c : row->plain)
+            if (std::find(choices.begin(), choices.end(), c) == choices.end()) choices.emplace_back(c);
     } else {
         // A page the bot has not met: the usual ways out.
         for (const char* c : {"/Panel/Close", "/Panel/btnClose", "/Close", "/btnClose", "/Panel/btnOk", "/btnOk"})
@@ -308,7 +312,7 @@ bool PlayBot::answerPage(const std::string& name) {
 bool PlayBot::answerPages() {
     if (busy()) return true;
     if (shownAt(kVideoPlaceholder)) {
-        bool giftOpen = UIManager::_Instance().isOpen("GiftPage");
+        bool giftOpen = UIManager::_Instance().isOpen("Gift");
         if (habits_.watchVideos || (habits_.takeGifts && giftOpen)) return true;  // watched to its end
         if (!videoClosedByMe_ && tapPath(std::string(kVideoPlaceholder) + "/Close")) videoClosedByMe_ = true;
         return true;
@@ -343,7 +347,7 @@ void PlayBot::problem(const std::string& what) {
     app_.setHeadlessDrawInterval(1 << 30);
     std::string open;
     for (const std::string& n : openPages()) open += " " + n;
-    const std::string path = shotFolder_ + "/problem-" + std::to_string(++shots_) + ".png";
+    const std::string path = shotFolder_ + "/bot-problem-" + std::to_string(++shots_) + ".png";
     app_.renderer().savePng(path);
     problem_ += " (open:" + open + "; " + path + ")";
 }
@@ -486,7 +490,7 @@ void PlayBot::idle(float seconds) {
 }
 
 void PlayBot::away(int64_t seconds) {
-    releaseFinger();
+    finishGesture();
     app_.background();
     frame();
     if (clock_) clock_->advance(seconds);
@@ -547,8 +551,17 @@ void PlayBot::steerLevel() {
     finger_ = next;
 }
 
+void PlayBot::finishGesture() {
+    for (int i = 0; i < 10 * kFps && busy(); ++i) frame();
+    releaseFinger();
+    // Pages still up are answered first: a pop-up sits over the buttons.
+    for (int i = 0; i < 20 * kFps && (busy() || answerPages()); ++i) frame();
+    for (int i = 0; i < 10 * kFps && busy(); ++i) frame();
+}
+
 bool PlayBot::playLevel() {
     problem_.clear();
+    finishGesture();
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     const int before = pd.ChallengeLevel();
     if (!levelLoaded() && pd.DoubleSeat() == 0) {
@@ -635,6 +648,7 @@ void PlayBot::steerRange() {
 
 bool PlayBot::playRange() {
     problem_.clear();
+    finishGesture();
     if (!tapPath("BtnShootRange")) {
         problem("the range button is not on screen");
         return false;

@@ -116,6 +116,8 @@ private:
     void steerLevel();
     void steerRange();
     void releaseFinger();
+    // Lets a tap or drag under way end, then lifts the finger.
+    void finishGesture();
     bool waitFrames(int n);
 
     App& app_;

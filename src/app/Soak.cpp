@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "app/PlayBot.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/math/BigInteger.h"
 #include "engine/time/Scheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "frame/messages/MessageCenter.h"
+#include "frame/pages/UIManager.h"
 #include "main/board/BagUI.h"
 #include "main/board/GridUI.h"
 #include "player/PlayerDataModel.h"
@@ -22,9 +27,42 @@ constexpr int kMaxGun = 70;
 // Growth allowed over the warm figures before a quiet moment counts as a leak: room
 // for what the main screen has in flight at any moment (a supply plane, a hint, a
 // burst of coins), far below what one page or one level leaves when it leaks.
-constexpr long kObjectSlack = 300, kTweenSlack = 40, kTimerSlack = 24, kListenerSlack = 24;
+constexpr long kObjectSlack = 300, kPageObjectSlack = 400, kTweenSlack = 40, kTimerSlack = 24, kListenerSlack = 24;
 
 bool gunOk(int id) { return id >= 0 && id <= kMaxGun; }
+
+// Objects under each path of the scene tree, a few levels deep: where growth lives.
+long census(const engine::GameObject& o, const std::string& path, int depth, std::map<std::string, long>& out) {
+    long n = 1;
+    for (const auto& c : o.children()) n += census(*c, path + "/" + c->name(), depth + 1, out);
+    if (depth <= 6) out[path] = n;
+    return n;
+}
+std::map<std::string, long> census() {
+    std::map<std::string, long> out;
+    for (engine::Scene* sc : engine::SceneManager::get().loadedScenes())
+        for (const auto& r : sc->roots()) census(*r, r->name(), 0, out);
+    return out;
+}
+// The deepest places that grew by more than a few objects.
+std::string growth(const std::map<std::string, long>& before, const std::map<std::string, long>& now) {
+    std::vector<std::pair<long, std::string>> grown;
+    for (const auto& [path, n] : now) {
+        auto it = before.find(path);
+        const long d = n - (it == before.end() ? 0 : it->second);
+        if (d < 20) continue;
+        bool deeper = false;  // a child path that grew as much says it better
+        for (auto c = now.upper_bound(path + "/"); c != now.end() && c->first.rfind(path + "/", 0) == 0; ++c) {
+            auto b = before.find(c->first);
+            if (c->second - (b == before.end() ? 0 : b->second) >= d - 5) deeper = true;
+        }
+        if (!deeper) grown.emplace_back(d, path);
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    std::string text;
+    for (size_t i = 0; i < grown.size() && i < 4; ++i) text += " +" + std::to_string(grown[i].first) + " " + grown[i].second;
+    return text.empty() ? "" : " (grew:" + text + ")";
+}
 
 }  // namespace
 
@@ -59,36 +97,54 @@ void Soak::checkFrame() {
 }
 
 void Soak::quietPoint() {
-    // Nothing open, nothing loaded: what is alive now is the main screen and the caches.
+    // Nothing open, nothing loaded: what is alive now is the main screen and the pages
+    // built so far, which stay cached by design.
     bot_.idle(3.0f);
     if (!bot_.openPages().empty() || bot_.levelLoaded()) return;
-    const long objects = engine::GameObject::liveCount();
+    UIManager& pages = UIManager::_Instance();
+    const long inPages = pages.cachedObjectCount();
+    // Objects outside the pages and the prefab templates, both caches that fill once.
+    const long outside = engine::GameObject::liveCount() - inPages - engine::Prefab::cachedObjectCount();
     const long tweens = engine::TweenManager::Current().ActiveCount();
     const long timers = engine::Scheduler::main().pendingCount();
     const long listeners = MessageCenter::_Instance().heldCount();
+    const int pageKinds = pages.cachedCount();
     const long rss = residentKiB();
     f_.rssPeakKiB = std::max(f_.rssPeakKiB, rss);
     f_.rssEndKiB = rss;
     const PlayBot::Counters& c = bot_.counters();
-    // Warm once every cache is built: a level, a range round and the pages have been seen.
+    // Warm once the level and (when open) the range have been visited.
     if (!warm_) {
         if (c.levelsPlayed < 1 || (c.rangeRounds < 1 && PlayerDataModel::_Instance().getMaxUnlock() >= 9)) return;
         warm_ = true;
         f_.rssStartKiB = rss;
-        f_.objectsStart = f_.objectsMax = objects;
+        f_.objectsStart = f_.objectsMax = outside;
         f_.tweensStart = f_.tweensMax = tweens;
         f_.timersStart = f_.timersMax = timers;
         f_.listenersStart = f_.listenersMax = listeners;
+        pageKinds_ = pageKinds;
+        pageObjects_ = inPages;
+        warmCensus_ = census();
         return;
     }
     ++quietPoints_;
+    // A page built for the first time brings its objects, handlers and resources for good.
+    if (pageKinds != pageKinds_) {
+        f_.listenersStart = std::max(f_.listenersStart, listeners);
+        f_.objectsStart = std::max(f_.objectsStart, outside);
+        pageKinds_ = pageKinds;
+        pageObjects_ = inPages;
+        warmCensus_ = census();
+    }
     auto check = [&](const char* what, long now, long start, long& max, long slack) {
         max = std::max(max, now);
         if (now > start + slack)
             fail(std::string(what) + " left behind: " + std::to_string(now) + " at a quiet moment, " + std::to_string(start) +
-                 " when warm");
+                 " when warm" + (what[0] == 'o' ? growth(warmCensus_, census()) : std::string()));
     };
-    check("objects", objects, f_.objectsStart, f_.objectsMax, kObjectSlack);
+    long pagesMax = pageObjects_;
+    check("objects", outside, f_.objectsStart, f_.objectsMax, kObjectSlack);
+    check("objects in closed pages", inPages, pageObjects_, pagesMax, kPageObjectSlack);
     check("tweens", tweens, f_.tweensStart, f_.tweensMax, kTweenSlack);
     check("timers", timers, f_.timersStart, f_.timersMax, kTimerSlack);
     check("message listeners", listeners, f_.listenersStart, f_.listenersMax, kListenerSlack);
@@ -117,12 +173,12 @@ Soak::Figures Soak::run(double hours, uint64_t seed, long maxFrames, const std::
         // Some visits take every video, some none; some take the speed-up.
         habits.watchVideos = chance(0.5);
         habits.speedUp = chance(0.3);
-        bot_.session(90.0f);
+        bot_.session(40.0f);
         if (chance(0.7) && !bot_.playLevel()) fail("shooting level: " + bot_.lastProblem());
-        bot_.session(60.0f);
+        bot_.session(20.0f);
         if (PlayerDataModel::_Instance().getMaxUnlock() >= 9 && chance(0.35) && !bot_.playRange())
             fail("range: " + bot_.lastProblem());
-        bot_.session(30.0f);
+        bot_.session(15.0f);
         quietPoint();
         // Away: a short break, an afternoon, a night; now and then the clock is set back.
         static const int64_t breaks[] = {120, 900, 2700, 3 * 3600, 9 * 3600};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ public:
         int levels = 0, rangeRounds = 0, awayTrips = 0, pagesBrowsed = 0, videos = 0;
         // Resident memory (KiB) at the first and the last quiet moments, and the highest seen.
         long rssStartKiB = 0, rssEndKiB = 0, rssPeakKiB = 0;
-        // Counts at the first quiet moment after warm-up and the highest since.
+        // Counts at the first quiet moment after warm-up and the highest since (objects:
+        // those outside the cached pages).
         long objectsStart = 0, objectsMax = 0, tweensStart = 0, tweensMax = 0, timersStart = 0, timersMax = 0,
              listenersStart = 0, listenersMax = 0;
         std::vector<std::string> failures;
@@ -47,4 +49,7 @@ private:
     Figures f_;
     int quietPoints_ = 0;
     bool warm_ = false;
+    int pageKinds_ = 0;
+    long pageObjects_ = 0;
+    std::map<std::string, long> warmCensus_;
 };

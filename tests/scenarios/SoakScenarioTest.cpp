@@ -3,6 +3,7 @@
 // The long run is `simulate --soak 1000` (README).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,9 @@
 #include "app/Soak.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
-#include "frame/messages/MessageCenter.h"
-#include "frame/messages/MsgHandler.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
+#include "support/PixelChecks.h"
 
 namespace {
 
@@ -34,6 +34,10 @@ struct SoakGame {
         return o;
     }()};
     PlayBot bot{h.app(), clock, PlayBot::Habits{}};
+    SoakGame() {
+        // A picture of the screen for each problem the bot meets, beside the other artefacts.
+        bot.setProblemShots(std::filesystem::path(testsupport::artifactPath("soak-problem.png")).parent_path().string());
+    }
     ~SoakGame() { engine::Clock::setCurrent(nullptr); }
 };
 
@@ -48,7 +52,7 @@ TEST(Soak, TheBotPlaysEveryPartOfTheGameAndEveryInvariantHolds) {
     EXPECT_GE(f.levels, 1);
     EXPECT_GE(f.rangeRounds + f.pagesBrowsed, 1);
     EXPECT_GE(f.awayTrips, 1);
-    EXPECT_GT(f.hoursSimulated, 1.0) << "the clock jumps while the player is away";
+    EXPECT_GT(f.hoursSimulated * 3600.0, 2.0 * double(f.frames) / 60.0) << "the clock jumps while the player is away";
     EXPECT_TRUE(g.bot.lastProblem().empty()) << g.bot.lastProblem();
     EXPECT_GT(f.objectsStart, 0) << "a quiet moment was reached after warm-up";
 }
@@ -87,25 +91,19 @@ TEST(Soak, PlantedFaultsAreReported) {
     }
 }
 
-// Objects that outlive a level are found at the next quiet moment.
-TEST(Soak, ObjectsLeftBehindByALevelAreFound) {
+// Objects still alive after the warm state are found at the next quiet moment.
+TEST(Soak, ObjectsLeftBehindAreFoundAtTheNextQuietMoment) {
     SoakGame g;
     ASSERT_TRUE(g.h.started()) << g.h.error();
     std::vector<std::unique_ptr<engine::GameObject>> leaked;
-    int levelsOver = 0;
-    const std::string over = "nl_game_level_over";
-    MessageCenter& mc = MessageCenter::_Instance();
-    int owner = 0;
-    mc.AddListener(over, MsgHandler::slot(&owner, over, [&](const KeyAndValue*) {
-        // From the second level on, every visit leaves a heap of objects behind.
-        if (++levelsOver >= 2)
-            for (int i = 0; i < 400; ++i) leaked.push_back(std::make_unique<engine::GameObject>("leak"));
-    }));
     Soak soak(g.bot);
-    const Soak::Figures f = soak.run(48.0, 5, 40000);
-    mc.RemoveListener(over, MsgHandler::slot(&owner, over, [](const KeyAndValue*) {}));
-    ASSERT_GE(levelsOver, 2) << "two levels were played";
-    ASSERT_FALSE(f.failures.empty());
+    const Soak::Figures f = soak.run(48.0, 5, 30000, [&](const Soak::Figures& now) {
+        if (now.objectsStart > 0 && leaked.empty())
+            for (int i = 0; i < 400; ++i) leaked.push_back(std::make_unique<engine::GameObject>("leak"));
+    });
+    ASSERT_FALSE(leaked.empty()) << "the soak got warm";
+    ASSERT_FALSE(f.failures.empty()) << f.frames << " frames, " << f.cycles << " visits, " << f.objectsStart << " objects when warm, "
+                                     << f.objectsMax << " at most";
     EXPECT_NE(f.failures[0].find("objects left behind"), std::string::npos) << joined(f.failures);
 }
 

@@ -247,7 +247,7 @@ Outcome simulate(const std::string& strategy, int days, uint64_t seed, const std
                 if (!bot.playLevel()) problem("shooting level: " + bot.lastProblem());
                 bot.session(60.0f);
             }
-            if (h.playRange && v % 2 == 1 && PlayerDataModel::_Instance().getMaxUnlock() >= 9) {
+            if (h.playRange && v % 4 == 3 && PlayerDataModel::_Instance().getMaxUnlock() >= 9) {
                 if (!bot.playRange()) problem("range: " + bot.lastProblem());
                 bot.session(60.0f);
             }

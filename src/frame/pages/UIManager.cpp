@@ -31,6 +31,27 @@ std::vector<std::string> UIManager::openNames() {
     return names;
 }
 
+namespace {
+long treeSize(const engine::GameObject& o) {
+    long n = 1;
+    for (const auto& c : o.children()) n += treeSize(*c);
+    return n;
+}
+}  // namespace
+
+int UIManager::cachedCount() {
+    prune();
+    return static_cast<int>(mUICache.size());
+}
+
+long UIManager::cachedObjectCount() {
+    prune();
+    long n = 0;
+    for (const auto& [name, page] : mUICache)
+        if (page) n += treeSize(page->gameObject());
+    return n;
+}
+
 bool UIManager::isCached(const std::string& name) { return cachedPage(name) != nullptr; }
 
 UIBase* UIManager::cachedPage(const std::string& name) {

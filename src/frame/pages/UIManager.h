@@ -40,6 +40,9 @@ public:
     int openCount() const { return static_cast<int>(mUIOPen.size()); }
     // The names of the pages open now, in no particular order.
     std::vector<std::string> openNames();
+    // Pages built so far, and the objects their trees hold (leak checks over long runs).
+    int cachedCount();
+    long cachedObjectCount();
 
 private:
     // Drops entries whose page has gone (its scene was unloaded without parking it).
