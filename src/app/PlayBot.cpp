@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 
@@ -582,7 +583,21 @@ bool PlayBot::playLevel() {
     }
     ++counters_.levelsPlayed;
     const long limit = counters_.frames + 300L * kFps;
+    // A level where nothing moves for a long while (no round, score, state or clock
+    // change) is not going to end by itself.
+    NewLevelModel& lm = NewLevelModel::_Instance();
+    auto mark = [&] { return std::make_tuple(lm.roundIdx, lm.score, int(lm.GameState()), lm.time, openPages().size()); };
+    auto lastMark = mark();
+    long markFrame = counters_.frames;
+    bool frozen = false;
     while (levelLoaded() && counters_.frames < limit) {
+        if (mark() != lastMark) {
+            lastMark = mark();
+            markFrame = counters_.frames;
+        } else if (counters_.frames - markFrame > 45L * kFps) {
+            frozen = true;
+            break;
+        }
         bool paged = false;
         for (const std::string& n : openPages())
             if (n != ShootRangePage::kName) paged = true;
@@ -596,7 +611,8 @@ bool PlayBot::playLevel() {
     }
     releaseFinger();
     if (levelLoaded()) {
-        problem("the level did not end within five minutes (round " + std::to_string(NewLevelModel::_Instance().roundIdx) +
+        problem(std::string(frozen ? "the level stood still for 45 s" : "the level did not end within five minutes") +
+                " (level " + std::to_string(pd.ChallengeLevel()) + ", round " + std::to_string(NewLevelModel::_Instance().roundIdx) +
                 ", state " + std::to_string(int(NewLevelModel::_Instance().GameState())) + ")");
         // A player gives up through the pause page's exit.
         std::string keep = problem_;

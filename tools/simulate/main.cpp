@@ -75,7 +75,11 @@ struct Outcome {
 struct SaveDir {
     fs::path path;
     explicit SaveDir(const std::string& name) {
-        path = fs::temp_directory_path() / ("zorv-simulate-" + name + "-" + std::to_string(::getpid()));
+        // In memory where the system has it: the save commits every change, and a month of
+        // play is hundreds of thousands of commits.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = base / ("zorv-simulate-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -138,7 +142,9 @@ std::string stallReason(const PlayBot& bot) {
     std::ostringstream o;
     int empty = 0;
     for (int id : pd.getGunList()) empty += id == 0;
-    o << "board " << (12 - empty) << "/12, next buy (gun " << pd.currentBuyLevel() << ") ";
+    const PlayBot::Counters& c = bot.counters();
+    o << "gun " << pd.getMaxUnlock() << ", challenge level " << pd.ChallengeLevel() << " (" << c.levelsWon << " of "
+      << c.levelsPlayed << " levels won so far), board " << (12 - empty) << "/12, next buy (gun " << pd.currentBuyLevel() << ") ";
     if (wait < 0) o << "never (no income)";
     else o << "in " << int(wait / 60) << " min of income";
     return o.str();
@@ -146,7 +152,7 @@ std::string stallReason(const PlayBot& bot) {
 
 class Recorder {
 public:
-    Recorder(Outcome& out, PlayBot& bot) : out_(out), bot_(bot) {}
+    Recorder(Outcome& out, PlayBot& bot, bool playsLevels) : out_(out), bot_(bot), playsLevels_(playsLevels) {}
     void note() {
         Sample s = sampleNow(bot_);
         for (int g = 10; g <= 70; g += 10)
@@ -159,7 +165,8 @@ public:
             lastGun_ = s.gun;
             lastChallenge_ = s.challenge;
             progressAt_ = s.t;
-        } else if (s.t - progressAt_ >= kStallSeconds && !inStall_) {
+        } else if (s.t - progressAt_ >= kStallSeconds && !inStall_ && (s.gun < kTopGun || playsLevels_)) {
+            // (At the top gun a player who does not shoot has nothing left to reach.)
             inStall_ = true;
             stallFrom_ = progressAt_;
             stallWhy_ = stallReason(bot_);
@@ -170,6 +177,7 @@ public:
 
     // A day of play without a new gun or a won level.
     static constexpr double kStallSeconds = 24 * 3600.0;
+    static constexpr int kTopGun = 70;
 
 private:
     void closeStall(double t) {
@@ -179,6 +187,7 @@ private:
     }
     Outcome& out_;
     PlayBot& bot_;
+    bool playsLevels_;
     int lastGun_ = 0, lastChallenge_ = 0;
     double progressAt_ = 0;
     bool inStall_ = false;
@@ -224,7 +233,7 @@ Outcome simulate(const std::string& strategy, int days, uint64_t seed, const std
     }
     PlayBot bot(*g.app, g.clock, habitsOf(strategy));
     if (!shots.empty()) bot.setProblemShots(shots);
-    Recorder rec(out, bot);
+    Recorder rec(out, bot, bot.habits().playLevels);
     bot.idle(2.0f);  // the board comes up
     rec.note();
     const int64_t end = int64_t(days) * kDay;
