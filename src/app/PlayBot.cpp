@@ -603,6 +603,14 @@ bool PlayBot::playLevel() {
             if (n != ShootRangePage::kName) paged = true;
         if (paged || shownAt(kVideoPlaceholder)) {
             if (fingerDown_ && !busy()) releaseFinger();
+            // The first few lost levels are pictured, the way the player saw them end.
+            if (!shotFolder_.empty() && lossShots_ < 3 && UIManager::_Instance().isOpen("NewLevelRevivePage") &&
+                counters_.frames - openSince_["NewLevelRevivePage"] == 50) {
+                app_.setHeadlessDrawInterval(1);
+                app_.frame();
+                app_.setHeadlessDrawInterval(1 << 30);
+                app_.renderer().savePng(shotFolder_ + "/bot-level-lost-" + std::to_string(++lossShots_) + ".png");
+            }
             answerPages();
         } else if (!busy()) {
             steerLevel();
@@ -625,6 +633,8 @@ bool PlayBot::playLevel() {
     }
     idle(1.0f);
     if (pd.ChallengeLevel() > before) ++counters_.levelsWon;
+    else if (NewLevelModel::_Instance().dieType == 1) ++counters_.lostByMark;
+    else ++counters_.lostByTime;
     return true;
 }
 
@@ -665,11 +675,13 @@ void PlayBot::steerRange() {
 bool PlayBot::playRange() {
     problem_.clear();
     finishGesture();
-    if (!tapPath("BtnShootRange")) {
-        problem("the range button is not on screen");
-        return false;
+    for (int attempt = 0; attempt < 3 && !rangeOpen(); ++attempt) {
+        if (!tapPath("BtnShootRange")) {
+            problem("the range button is not on screen");
+            return false;
+        }
+        for (int i = 0; i < 2 * kFps && !rangeOpen(); ++i) frame();
     }
-    for (int i = 0; i < 2 * kFps && !rangeOpen(); ++i) frame();
     if (!rangeOpen()) {
         problem("the range did not open");
         return false;

@@ -44,6 +44,8 @@ public:
         int videosDeclined = 0;
         int levelsPlayed = 0;
         int levelsWon = 0;
+        // Levels lost by the clock and by a marked obstacle hit.
+        int lostByTime = 0, lostByMark = 0;
         int rangeRounds = 0;
         int merges = 0;
         int buys = 0;
@@ -148,6 +150,7 @@ private:
     std::string problem_;
     std::string shotFolder_;
     int shots_ = 0;
+    int lossShots_ = 0;
     bool supplyTried_ = false;
     // The board move made last, judged by its effect once it has played out.
     enum class Move { None, Merge, Buy, Sell } lastMove_ = Move::None;
