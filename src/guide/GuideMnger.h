@@ -5,6 +5,8 @@
 
 #include "frame/core/ObjRef.h"
 #include "frame/core/Singleton.h"
+#include "guide/FINGER_EMOTION.h"
+#include "guide/ZORV_DIRECTION.h"
 
 namespace engine {
 class Canvas;
@@ -30,10 +32,6 @@ enum class GUIDE_STEP : int {
 
 // The one-off pointers at a single control, outside the step tracks.
 enum class PAGE_GUIDE : int { Close = 0, Speedup = 1, SupplyBox = 2, ShootAgain = 3 };
-// How the overlay's finger moves: a tap in place, or a drag from one point to another.
-enum class FINGER_EMOTION : int { TOUCH = 0, MOVE = 1 };
-// Which side of the hole a text goes, or where the bubble's tail points.
-enum class ZORV_DIRECTION : int { LEFT = 0, DOWN = 1, UP = 2, RIGHT = 3 };
 
 // The tutorial's state: the current step, what the overlay shows for it and the rules
 // for moving on. The pages where the player acts check the step and finish it; the
@@ -79,11 +77,16 @@ public:
 
     // Whether the current step is set up without its pointer trigger.
     bool isDelayShow() const { return mIsDelayShow; }
-    int popCanvasOrder() const { return mPopCanvasOrder; }
-    int popTopCanvasOrder() const { return mPopTopCanvasOrder; }
 
     // "NEW_BUY1" and so on; "" for a value outside the table.
     static const char* stepName(GUIDE_STEP s);
+
+    // The drawing orders of the two pop-up layers as the overlay handed them over (the
+    // built-in ones until then), the layers themselves and the overlay's finger.
+    int mPopTopCanvasOrder = 30;
+    int mPopCanvasOrder = 20;
+    ObjRef<engine::Canvas> mPopCanvas, mPopTopCanvas;
+    ObjRef<engine::GameObject> mGuideFinger;
 
 private:
     bool hidesTip(GUIDE_STEP s) const;
@@ -91,9 +94,4 @@ private:
 
     GUIDE_STEP mStep = GUIDE_STEP::NEW_DONE;
     bool mIsDelayShow = false;
-    int mPopTopCanvasOrder = 30;
-    int mPopCanvasOrder = 20;
-    ObjRef<engine::Canvas> mPopCanvas;
-    ObjRef<engine::Canvas> mPopTopCanvas;
-    ObjRef<engine::GameObject> mGuideFinger;
 };

@@ -2,6 +2,7 @@
 //   Mesh/Prefab/target/target_1..26.json   the target models
 //   Mesh/Prefab/target/block_1..14.json    the obstacle models
 //   Mesh/Prefab/round/r_*.json             the normal round layouts
+//   Mesh/Prefab/boss/b_*.json              the boss round layouts
 //   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,7 @@ const std::vector<Kind> kKinds = {
     {11, Family::Barrel, "#6aa8ff", 1.0f, 1.3f, 1, false},
     {12, Family::Box, "#ffbd3a", 1.6f, 1.0f, 1, false},
     {13, Family::Balloon, "#ffd23f", 1.0f, 1.1f, 1, false},
-    {14, Family::Bottle, "#b77bff", 1.0f, 1.2f, 1, false},
+    {14, Family::Bottle, "#9d4dff", 1.0f, 1.2f, 1, false},
     {15, Family::Board, "#ff7a2f", 1.6f, 1.3f, 1, false},
     {16, Family::Can, "#b8ff3b", 1.0f, 1.0f, 1, false},
     {17, Family::Balloon, "#4fd1ff", 1.0f, 1.1f, 2, false},
@@ -768,10 +770,12 @@ struct CarrierSpec {
     std::string name;
     int kind;
     int group = 1;
-    int capacity = 4;
-    int emotionIdx = 1;
+    // Five cells 0.9 apart; route set 2 swings them 1.5 to each side, which keeps the
+    // outer cells in view (route set 1 reaches 2 and suits four cells at most).
+    int capacity = 5;
+    int emotionIdx = 2;
     int t1 = 1400, t2 = 2200;
-    float span = 2.7f;     // p1 -> p2 distance: cells 0.9 apart
+    float span = 3.6f;     // p1 -> p2 distance: cells 0.9 apart
 };
 
 J carrierComponent(const CarrierSpec& c) {
@@ -847,6 +851,10 @@ J rFloor() {
 J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
     CarrierSpec c{name, 2};
     c.emotionIdx = emotionIdx;
+    if (emotionIdx == 1) {
+        c.capacity = 4;
+        c.span = 2.7f;
+    }
     const float shelfY = cableY - 1.1f;
     J g = J::array();
     g.push_back(mesh("trolley", "box", vec(0, cableY, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
@@ -865,10 +873,14 @@ J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
     return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 5);
+
 J rWire() {
     J ch = J::array();
-    // The top row stays low enough that a target riding its bob up clears the top bar.
-    const float cables[] = {6.9f, 4.75f, 2.6f};
+    // A bench at the front under three wires; the top row stays low enough that a target
+    // riding its bob up clears the top bar.
+    ch.push_back(tableCarrier("bench", 1.0f, -0.4f, 1));
+    const float cables[] = {8.0f, 6.1f, 4.2f};
     for (int i = 0; i < 3; ++i) {
         ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cables[i], 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), cables[i], i == 1 ? 2 : 1));
@@ -882,7 +894,6 @@ J rWire() {
 J crossCarrier(const std::string& name, float beamY, int capacity) {
     CarrierSpec c{name, 6};
     c.capacity = capacity;
-    c.emotionIdx = 1;
     c.span = 0.9f * float(capacity - 1);
     J g = J::array();
     g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
@@ -894,22 +905,27 @@ J crossCarrier(const std::string& name, float beamY, int capacity) {
 
 J rCross() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 4));
-    ch.push_back(crossCarrier("cross2", 3.6f, 4));
-    ch.push_back(crossCarrier("cross3", 5.7f, 4));  // low enough to bob clear of the top bar
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 3.6f, 5));
+    ch.push_back(crossCarrier("cross3", 5.7f, 5));  // low enough to bob clear of the top bar
     return layoutRoot("r_cross", ch);
 }
 
+// The top roof swings side to side, so it keeps to four cells to stay in view.
 J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
     CarrierSpec c{name, kind};
     c.emotionIdx = emotionIdx;
+    if (kind == 9) {
+        c.capacity = 4;
+        c.span = 2.7f;
+    }
     const float shelfY = beamY - 1.25f;
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(4.2f, 0.3f, 0.5f), kFrame));
+    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(4.8f, 0.3f, 0.5f), kFrame));
     for (int i = 0; i < 2; ++i)
-        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 1.75f, (beamY + shelfY) / 2, 0.1f),
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.1f, (beamY + shelfY) / 2, 0.1f),
                          vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(3.9f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(4.5f, 0.14f, 0.8f), kTop));
     return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
@@ -924,8 +940,8 @@ J rRoof() {
 
 J lifterCarrier(const std::string& name, float x, float y) {
     CarrierSpec c{name, 10};
-    c.capacity = 2;
-    c.span = 0.85f;
+    c.capacity = 3;
+    c.span = 1.2f;
     c.emotionIdx = 7;
     c.t1 = 1200;
     c.t2 = 1800;
@@ -958,7 +974,7 @@ J setGroup(J carrier, int group) {
     return carrier;
 }
 
-J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 4) {
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity) {
     CarrierSpec c{name, 1};
     c.group = group;
     c.capacity = capacity;
@@ -997,8 +1013,8 @@ J rFloorRoof() {
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 4));
-    ch.push_back(crossCarrier("cross2", 3.6f, 4));
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 3.6f, 5));
     const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
     int n = 0;
     for (float x : xs) {
@@ -1021,6 +1037,258 @@ J rHall() {
         ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 6.0f), 3));
     }
     return layoutRoot("r_hall", ch);
+}
+
+// ---------- boss layouts ----------
+
+// Where the obstacle models are written; a fixed cell holds its model only once the
+// model exists, so a build without obstacle models leaves those cells empty.
+fs::path gOutRoot;
+
+bool blockModelExists(int kind) {
+    return !gOutRoot.empty() && fs::exists(gOutRoot / ("Mesh/Prefab/target/block_" + std::to_string(kind) + ".json"));
+}
+
+J withBossSettings(J carrier, const std::string& emotions, const std::string& appear) {
+    for (auto& c : carrier["components"])
+        if (c["type"] == "CarrierUI") {
+            if (!emotions.empty()) c["bossEmotions"] = emotions;
+            if (!appear.empty()) c["bossAppearWays"] = appear;
+        }
+    return carrier;
+}
+
+// An obstacle carrier: its mount's children are the cells block1..blockN, evenly spaced
+// along the span; a cell given a kind above 0 already holds that obstacle. Obstacle
+// carriers stand in group 1, whose targets come all at once, so a refill never restarts
+// their movement.
+J blockCarrier(CarrierSpec c, J pos, J geometry, const std::vector<int>& fixedKinds, const std::string& emotions) {
+    c.capacity = int(fixedKinds.size());
+    c.group = 1;
+    J cells = J::array();
+    const int n = c.capacity;
+    for (int i = 0; i < n; ++i) {
+        const float x = n > 1 ? -c.span / 2 + c.span * float(i) / float(n - 1) : 0.0f;
+        J cell = node("block" + std::to_string(i + 1), vec(x, 0, 0));
+        const int kind = fixedKinds[size_t(i)];
+        if (kind > 0 && blockModelExists(kind)) {
+            cell["children"] = J::array({{{"name", "block_" + std::to_string(kind)},
+                                          {"prefab", "Mesh/Prefab/target/block_" + std::to_string(kind)}}});
+        } else if (kind > 0) {
+            std::printf("gentargets: %s/block%d stays empty until obstacle model block_%d exists\n", c.name.c_str(), i + 1, kind);
+        }
+        cells.push_back(std::move(cell));
+    }
+    J mount = node("carrier", vec(0, 0, 0), cells);
+    J n2 = carrierNode(c, std::move(pos), std::move(geometry), std::move(mount));
+    for (auto& comp : n2["components"])
+        if (comp["type"] == "CarrierUI") comp["blockCarrier"] = true;
+    return withBossSettings(std::move(n2), emotions, "1");
+}
+
+// A steel rail the obstacle mount slides along: a long dark bar with hazard stripes.
+J railGeometry(float width) {
+    J g = J::array();
+    g.push_back(mesh("rail", "box", vec(0, -0.1f, 0.1f), vec(width, 0.2f, 0.9f), kFrameDark));
+    g.push_back(mesh("railEdge", "box", vec(0, -0.16f, -0.36f), vec(width, 0.08f, 0.06f), "#ffb02e"));
+    return g;
+}
+
+// A lifter with a narrower platform, for rows of five.
+J narrowLifter(const std::string& name, float x, float y, const std::string& emotions, const std::string& appear) {
+    CarrierSpec c{name, 10};
+    c.capacity = 2;
+    c.span = 0.7f;
+    c.emotionIdx = 7;
+    c.t1 = 1200;
+    c.t2 = 1900;
+    J mount = mountNode(c, 0);
+    J& p1 = mount["children"][0];
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.3f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.3f, 0.08f, 0.05f), "#ffb02e")});
+    return withBossSettings(carrierNode(c, vec(x, y, 0), J::array(), mount), emotions, appear);
+}
+
+// Guard post: two long tables and a wire of targets behind a sliding rail of obstacles.
+J bGuard() {
+    J ch = J::array();
+    ch.push_back(withBossSettings(tableCarrier("table1", 1.0f, 0.0f, 1), "1,2", "1,2"));
+    ch.push_back(withBossSettings(tableCarrier("table2", 3.0f, 1.3f, 1), "2,3", "1,2"));
+    CarrierSpec rail{"guardRail", 4};
+    rail.span = 3.6f;
+    rail.t1 = 1800;
+    rail.t2 = 2600;
+    ch.push_back(blockCarrier(rail, vec(0, 5.0f, 0.6f), railGeometry(7.3f), {0, 12, 0, 12, 0}, "2"));
+    ch.push_back(mesh("cable", "box", vec(0, 8.3f, 0.9f), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    J wire = wireCarrier("wire1", 8.3f, 1);
+    wire["transform"]["position"] = vec(0, 0, 0.9f);
+    ch.push_back(withBossSettings(std::move(wire), "2,3", "1,2"));
+    return layoutRoot("b_guard", ch);
+}
+
+// Turret: two crosses of targets under a swinging shield of obstacles, four lifters above
+// that bring their targets one at a time.
+J bTurret() {
+    J ch = J::array();
+    ch.push_back(withBossSettings(crossCarrier("cross1", 1.0f, 5), "2,3", "1"));
+    ch.push_back(withBossSettings(crossCarrier("cross2", 3.3f, 5), "2,3", "1,2"));
+    CarrierSpec shield{"turretShield", 6};
+    shield.span = 3.3f;
+    shield.t1 = 1600;
+    shield.t2 = 2400;
+    J g = J::array();
+    g.push_back(mesh("beam", "box", vec(0, 5.3f - 0.08f, 0.1f), vec(shield.span + 1.2f, 0.16f, 0.8f), kFrameDark));
+    g.push_back(mesh("beamEdge", "box", vec(0, 5.3f - 0.16f, -0.31f), vec(shield.span + 1.2f, 0.1f, 0.06f), "#ffb02e"));
+    g.push_back(mesh("upright", "box", vec(0, 5.1f, 0.55f), vec(0.26f, 1.6f, 0.14f), kFrame));
+    J shieldNode = blockCarrier(shield, vec(0, 0, 0), g, {12, 0, 0, 14}, "2");
+    shieldNode["children"].back()["transform"]["position"] = vec(0, 5.3f, 0);
+    ch.push_back(std::move(shieldNode));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 8.2f, 0.6f), vec(0.26f, 2.4f, 0.26f), kFrameDark));
+        J lifter = lifterCarrier("lifter" + std::to_string(++n), x, 7.0f);
+        ch.push_back(withBossSettings(setGroup(std::move(lifter), 2), "2,3", "1,2"));
+    }
+    return layoutRoot("b_turret", ch);
+}
+
+// Bunker: two floors of targets behind a sandbag line of obstacles, a roof of targets
+// above and a lower roof hidden until a kill brings it out.
+J bBunker() {
+    J ch = J::array();
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), kBack));
+    const struct { const char* name; int kind; float y; const char* emotions; } rows[] = {
+        {"mainFloor", 5, 0.7f, "1,2"}, {"firstFloor", 3, 2.6f, "1,2,3"}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(withBossSettings(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)),
+                                      r.emotions, "1"));
+    }
+    CarrierSpec line{"sandbagLine", 5};
+    line.span = 3.6f;
+    line.t1 = 2000;
+    line.t2 = 2800;
+    ch.push_back(blockCarrier(line, vec(0, 4.5f, -0.4f), railGeometry(7.3f), {1, 0, 12, 0, 1}, "2"));
+    ch.push_back(mesh("roof", "box", vec(0, 9.55f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    J roof = roofCarrier("roof", 9, 9.15f, 1);
+    for (auto& c : roof["components"])
+        if (c["type"] == "CarrierUI") c["capacity"] = 6;
+    roof["children"].back()["children"][0]["transform"]["position"] = vec(-2.25f, 0, 0);
+    roof["children"].back()["children"][1]["transform"]["position"] = vec(2.25f, 0, 0);
+    for (auto& part : roof["children"]) {
+        const std::string name = part["name"];
+        if (name == "shelf") part["transform"]["scale"] = vec(5.4f, 0.14f, 0.8f);
+        if (name == "beam") part["transform"]["scale"] = vec(5.6f, 0.3f, 0.5f);
+        if (name == "rod0" || name == "rod1") part["transform"]["position"][0] = (name == "rod0" ? -1.f : 1.f) * 2.55f;
+    }
+    ch.push_back(withBossSettings(setGroup(std::move(roof), 2), "1", "1"));
+    ch.push_back(withBossSettings(setGroup(roofCarrier("firstRoof", 7, 7.35f, 4), 2), "4,6", "3"));
+    return layoutRoot("b_bunker", ch);
+}
+
+// Convoy: ten lifters in two rows of five, each its own carrier, under an escort wire of
+// obstacles.
+J bConvoy() {
+    J ch = J::array();
+    const float xs[] = {-2.9f, -1.45f, 0.0f, 1.45f, 2.9f};
+    int n = 0;
+    for (float y : {1.0f, 4.3f})
+        for (float x : xs) {
+            ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, y + 1.3f, 0.6f), vec(0.2f, 2.6f, 0.2f), kFrameDark));
+            ++n;
+            ch.push_back(narrowLifter("lifter" + std::to_string(n), x, y, "1,2,3", n % 3 ? "1" : "1,2"));
+        }
+    ch.push_back(mesh("cable", "box", vec(0, 8.7f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    CarrierSpec escort{"escortWire", 2};
+    escort.span = 2.7f;
+    escort.t1 = 1500;
+    escort.t2 = 2300;
+    J wire = wireCarrier("escortWire", 8.7f, 1);
+    J geometry = J::array();
+    for (auto& part : wire["children"])
+        if (part["name"] != "carrier") geometry.push_back(part);
+    J escortNode = blockCarrier(escort, vec(0, 0, 0), geometry, {13, 0, 0, 13}, "2");
+    escortNode["children"].back()["transform"]["position"] = vec(0, 8.7f - 1.1f, 0);
+    ch.push_back(std::move(escortNode));
+    return layoutRoot("b_convoy", ch);
+}
+
+// ---------- layout loads ----------
+
+// The most a round asks of a layout: up to TARGET_NUM's 10 targets shared among the groups
+// by their carrier counts, each at least one cell (a narrow kind rides every carrier kind,
+// at any hit points), and in a normal round up to 4 extra bottles in group 1 when it may
+// fill all at once. Cells in use only grow during a round, so a group's share must fit in
+// its carriers whatever the refill pace. Obstacle carriers take no targets; a carrier
+// hidden until revealed takes one.
+constexpr int kMostTargets = 10, kMostBottles = 4;
+
+struct LayoutLoad {
+    std::map<int, int> carriersInGroup;  // every carrier of the group, as the shares count them
+    std::map<int, int> cells;            // cells open to targets
+};
+
+void collectLoad(const J& n, LayoutLoad& load) {
+    if (n.contains("components"))
+        for (const auto& c : n["components"])
+            if (c.value("type", "") == "CarrierUI") {
+                const int g = c.value("groupTag", 0);
+                load.carriersInGroup[g] += 1;
+                bool obstacle = false;
+                std::function<void(const J&)> hasCell = [&](const J& x) {
+                    if (x.value("name", "") == "block1") obstacle = true;
+                    if (x.contains("children"))
+                        for (const auto& k : x["children"]) hasCell(k);
+                };
+                hasCell(n);
+                const bool hidden = c.value("bossAppearWays", "") == "3";
+                if (!obstacle) load.cells[g] += hidden ? 1 : c.value("capacity", 1);
+            }
+    if (n.contains("children"))
+        for (const auto& k : n["children"]) collectLoad(k, load);
+}
+
+// Checks a layout against its record: one action list per group, and room for the worst
+// round. Prints what is wrong; true when nothing is.
+bool checkLayout(const std::string& name, const J& layout, const J& record, bool boss) {
+    LayoutLoad load;
+    collectLoad(layout, load);
+    bool ok = true;
+    const int groups = load.carriersInGroup.empty() ? 0 : load.carriersInGroup.rbegin()->first;
+    if (int(load.carriersInGroup.size()) != groups || !load.carriersInGroup.count(1)) {
+        std::fprintf(stderr, "gentargets: %s: carrier groups do not run 1..%d\n", name.c_str(), groups);
+        ok = false;
+    }
+    const J& actions = record["groupAction"];
+    if (int(actions.size()) != groups) {
+        std::fprintf(stderr, "gentargets: %s has %d carrier groups but groupAction names %d\n", name.c_str(), groups,
+                     int(actions.size()));
+        ok = false;
+    }
+    int S = 0;
+    for (const auto& [g, n] : load.carriersInGroup) S += n;
+    for (int T = 1; T <= kMostTargets; ++T) {
+        int given = 0;
+        for (int g = 1; g <= groups; ++g) {
+            const int share = g < groups ? int(std::floor(float(load.carriersInGroup[g]) / float(S) * float(T))) : T - given;
+            given += share;
+            bool allAtOnce = false;
+            if (g == 1 && !actions.empty())
+                for (const auto& a : actions[0]) allAtOnce |= a.get<int>() == 1;
+            const int need = share + (!boss && allAtOnce ? kMostBottles : 0);
+            if (need > load.cells[g]) {
+                std::fprintf(stderr, "gentargets: %s group %d holds %d cells but a round of %d targets puts %d on it\n",
+                             name.c_str(), g, load.cells[g], T, need);
+                ok = false;
+                T = kMostTargets;
+                break;
+            }
+        }
+    }
+    return ok;
 }
 
 // ---------- output ----------
@@ -1078,7 +1346,37 @@ int main(int argc, char** argv) {
         {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
         {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
         {"r_hall", rHall}};
-    for (const auto& [name, make] : layouts) ok &= emit(out, src, std::string("Mesh/Prefab/round/") + name + ".json", make());
+    gOutRoot = out;
+    const std::pair<const char*, std::function<J()>> bossLayouts[] = {
+        {"b_guard", bGuard}, {"b_turret", bTurret}, {"b_bunker", bBunker}, {"b_convoy", bConvoy}};
+    // Each layout is checked against its record in the boss table: a layout that cannot
+    // hold its rounds fails the build rather than a round in play.
+    std::map<std::string, J> records;
+    if (!src.empty()) {
+        std::ifstream table(src / "Json/levelBossConfig.json");
+        const J boss = J::parse(table, nullptr, false);
+        if (boss.is_discarded() || !boss.contains("prefabBossConfig")) {
+            std::fprintf(stderr, "gentargets: no prefabBossConfig in %s\n", (src / "Json/levelBossConfig.json").c_str());
+            ok = false;
+        } else {
+            for (const auto& e : boss["prefabBossConfig"]) records[e.value("name", "")] = e;
+        }
+    }
+    auto build = [&](const std::string& folder, const std::string& name, const std::function<J()>& make, bool boss) {
+        const J layout = make();
+        if (!src.empty()) {
+            auto r = records.find(name);
+            if (r == records.end()) {
+                std::fprintf(stderr, "gentargets: %s is not in prefabBossConfig\n", name.c_str());
+                ok = false;
+            } else {
+                ok &= checkLayout(name, layout, r->second, boss);
+            }
+        }
+        ok &= emit(out, src, folder + name + ".json", layout);
+    };
+    for (const auto& [name, make] : layouts) build("Mesh/Prefab/round/", name, make, false);
+    for (const auto& [name, make] : bossLayouts) build("Mesh/Prefab/boss/", name, make, true);
     std::printf("gentargets: %d written, %d taken from the sources\n", written, kept);
     return ok ? 0 : 1;
 }
