@@ -346,7 +346,7 @@ std::string report(const std::vector<Outcome>& all, int days) {
         const PlayBot::Counters& c = o.counters;
         r << "- " << o.strategy << ": gun " << s.gun << ", challenge level " << s.challenge << ", range gem level " << s.gemLevel
           << ", gems " << s.gems << ", money " << s.money << ", income " << s.incomeText << "/s; " << c.levelsWon << " of "
-          << c.levelsPlayed << " levels won, " << c.rangeRounds << " range rounds, " << c.videosWatched << " videos watched ("
+          << c.levelsPlayed << " levels won (lost " << c.lostByTime << " to the clock, " << c.lostByMark << " to a marked obstacle), " << c.rangeRounds << " range rounds, " << c.videosWatched << " videos watched ("
           << c.videosDeclined << " declined), " << c.buys << " buys, " << c.merges << " merges, " << c.sells << " sold, "
           << c.supplyBoxes << " supply boxes; " << c.frames << " frames played in " << o.wallSeconds << " s\n";
     }
