@@ -91,14 +91,15 @@ TEST(Soak, PlantedFaultsAreReported) {
     }
 }
 
-// Objects still alive after the warm state are found at the next quiet moment.
-TEST(Soak, ObjectsLeftBehindAreFoundAtTheNextQuietMoment) {
+// Objects left behind visit after visit once warm are found at a quiet moment.
+TEST(Soak, ObjectsLeftBehindVisitAfterVisitAreFound) {
     SoakGame g;
     ASSERT_TRUE(g.h.started()) << g.h.error();
     std::vector<std::unique_ptr<engine::GameObject>> leaked;
     Soak soak(g.bot);
-    const Soak::Figures f = soak.run(48.0, 5, 30000, [&](const Soak::Figures& now) {
-        if (now.objectsStart > 0 && leaked.empty())
+    // Once warm, every visit leaves a heap of objects behind, as a leaking page would.
+    const Soak::Figures f = soak.run(48.0, 5, 40000, [&](const Soak::Figures& now) {
+        if (now.objectsStart > 0)
             for (int i = 0; i < 400; ++i) leaked.push_back(std::make_unique<engine::GameObject>("leak"));
     });
     ASSERT_FALSE(leaked.empty()) << "the soak got warm";
