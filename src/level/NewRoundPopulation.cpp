@@ -503,15 +503,19 @@ void NewRoundPopulation::addBlockToCarrier() {
         }
     }
     if (L == xLevel) {
+        if (n == 1 && PlayerDataModel::_Instance().IsFirstXTarget()) m_isXTargetGuide = true;
         if (GameObject* x = mRoot->Find(kXTargetName)) {
             if (NewBlockCpt* b = blockComponentOf(x)) {
                 b->reSet();
                 b->mCamera = mCamera;
+                // During the first meeting a break restarts the level in place: the scene's
+                // obstacle is only hidden then, so the restart can show it whole again.
+                b->allowDestroy(!m_isXTargetGuide);
+            } else {
+                x->SetActive(true);
             }
-            else x->SetActive(true);
             --count;
         }
-        if (n == 1 && PlayerDataModel::_Instance().IsFirstXTarget()) m_isXTargetGuide = true;
         if (count <= 0) return;
     }
     const int total = count;

@@ -606,11 +606,11 @@ Body blockBody(const BlockKind& k) {
 J smokeCloud() {
     J ps = {{"type", "ParticleSystem"}, {"duration", 5.0}, {"loop", true}, {"playOnAwake", false},
             {"startLifetime", J::array({1.6, 2.6})}, {"startSpeed", J::array({0.3, 0.9})},
-            {"startSize", J::array({0.9, 1.6})}, {"startColor", "#c9d0dcd0"}, {"gravity", 0.25},
-            {"rate", 16}, {"maxParticles", 64}, {"shape", "sphere"}, {"radius", 0.5},
+            {"startSize", J::array({1.2, 2.0})}, {"startColor", "#c9d0dce8"}, {"gravity", 0.25},
+            {"rate", 22}, {"maxParticles", 80}, {"shape", "sphere"}, {"radius", 0.6},
             {"sprite", "Generated/particle_soft"}, {"worldSpace", false},
             {"sizeOverLifetime", J::array({J::array({0, 0.6}), J::array({1, 1.8})})},
-            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5e0"}), J::array({0.6, "#aab3c2a0"}), J::array({1, "#8d99b300"})})}};
+            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5f0"}), J::array({0.6, "#aab3c2c0"}), J::array({1, "#8d99b300"})})}};
     return {{"name", "smoke"}, {"active", false}, {"transform", xform(vec(0, 0.7f, -0.5f))}, {"components", J::array({ps})}};
 }
 
@@ -813,10 +813,11 @@ J layoutRoot(const std::string& name, J children) {
 }
 
 // The scene's own marked obstacle ("x_target_1", hidden until the level where marked
-// obstacles start shows it) stands behind a row of targets, peeking out between them.
-J xTarget(float y, float z) {
+// obstacles start shows it) stands at the end of the bottom row, just beyond the cells:
+// in plain sight, with targets sliding past in front of it.
+J xTarget(float y) {
     return {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
-            {"transform", xform(vec(0.45f, y, z))}};
+            {"transform", xform(vec(2.95f, y, 0.35f))}};
 }
 
 J rTable() {
@@ -826,7 +827,7 @@ J rTable() {
         CarrierSpec c{"table" + std::to_string(i + 1), 1};
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table", ch);
 }
 
@@ -842,7 +843,7 @@ J rFloor() {
         CarrierSpec c{r.name, r.kind};
         ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(0.7f, 0.55f));
+    ch.push_back(xTarget(0.7f));
     return layoutRoot("r_floor", ch);
 }
 
@@ -991,7 +992,7 @@ J rTableWire() {
         ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
         ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
     }
-    ch.push_back(xTarget(1.0f, 0.55f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table_wire", ch);
 }
 
