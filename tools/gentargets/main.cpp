@@ -822,8 +822,8 @@ J xTarget(float y) {
 
 J rTable() {
     J ch = J::array();
-    const float ys[] = {1.0f, 3.0f, 5.0f}, zs[] = {0.0f, 1.3f, 2.6f};
-    for (int i = 0; i < 3; ++i) {
+    const float ys[] = {1.0f, 3.0f, 5.0f, 7.0f}, zs[] = {0.0f, 1.3f, 2.6f, 3.9f};
+    for (int i = 0; i < 4; ++i) {
         CarrierSpec c{"table" + std::to_string(i + 1), 1};
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
@@ -835,10 +835,10 @@ J rFloor() {
     J ch = J::array();
     // Side posts of the shelf unit (scenery, they never move).
     for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 3.2f, 0.45f), vec(0.22f, 6.4f, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, 3.2f, 1.2f), vec(7.3f, 6.4f, 0.1f), kBack));
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 4.1f, 0.45f), vec(0.22f, 8.2f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 4.1f, 1.2f), vec(7.3f, 8.2f, 0.1f), kBack));
     const struct { const char* name; int kind; float y; } rows[] = {
-        {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}, {"secondFloor", 4, 4.9f}};
+        {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.55f}, {"secondFloor", 4, 4.4f}, {"topFloor", 4, 6.25f}};
     for (const auto& r : rows) {
         CarrierSpec c{r.name, r.kind};
         ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
@@ -907,8 +907,9 @@ J crossCarrier(const std::string& name, float beamY, int capacity) {
 J rCross() {
     J ch = J::array();
     ch.push_back(crossCarrier("cross1", 1.0f, 5));
-    ch.push_back(crossCarrier("cross2", 3.6f, 5));
-    ch.push_back(crossCarrier("cross3", 5.7f, 5));  // low enough to bob clear of the top bar
+    ch.push_back(crossCarrier("cross2", 3.0f, 5));
+    ch.push_back(crossCarrier("cross3", 5.0f, 5));
+    ch.push_back(crossCarrier("cross4", 7.0f, 5));  // low enough to bob clear of the top bar
     return layoutRoot("r_cross", ch);
 }
 
@@ -922,20 +923,23 @@ J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
     }
     const float shelfY = beamY - 1.25f;
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(4.8f, 0.3f, 0.5f), kFrame));
+    // The rods hang clear of the outer cells, so a wide target never stands in front of one.
+    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(c.span + 2.0f, 0.3f, 0.5f), kFrame));
     for (int i = 0; i < 2; ++i)
-        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.1f, (beamY + shelfY) / 2, 0.1f),
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * (c.span / 2 + 0.8f), (beamY + shelfY) / 2, 0.1f),
                          vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(4.5f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(c.span + 1.8f, 0.14f, 0.8f), kTop));
     return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
 J rRoof() {
     J ch = J::array();
-    ch.push_back(mesh("roof", "box", vec(0, 8.5f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(roofCarrier("roof", 9, 8.1f, 1));
-    ch.push_back(roofCarrier("firstRoof", 7, 5.7f, 4));
-    ch.push_back(roofCarrier("secondRoof", 8, 3.3f, 4));
+    // A bench at the front under the three roofs.
+    ch.push_back(tableCarrier("bench", 0.9f, -0.4f, 1));
+    ch.push_back(mesh("roof", "box", vec(0, 8.8f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 8.4f, 1));
+    ch.push_back(roofCarrier("firstRoof", 7, 6.0f, 4));
+    ch.push_back(roofCarrier("secondRoof", 8, 3.6f, 4));
     return layoutRoot("r_roof", ch);
 }
 
@@ -1225,7 +1229,9 @@ J bConvoy() {
 // fill all at once. Cells in use only grow during a round, so a group's share must fit in
 // its carriers whatever the refill pace. Obstacle carriers take no targets; a carrier
 // hidden until revealed takes one.
-constexpr int kMostTargets = 10, kMostBottles = 4;
+// The round's obstacles (up to 3, a cell each at least) take cells of any group's moving
+// or empty carriers, so they count against the layout as a whole.
+constexpr int kMostTargets = 10, kMostBottles = 4, kMostObstacles = 3;
 
 struct LayoutLoad {
     std::map<int, int> carriersInGroup;  // every carrier of the group, as the shares count them
@@ -1269,8 +1275,15 @@ bool checkLayout(const std::string& name, const J& layout, const J& record, bool
                      int(actions.size()));
         ok = false;
     }
-    int S = 0;
+    int S = 0, allCells = 0;
     for (const auto& [g, n] : load.carriersInGroup) S += n;
+    for (const auto& [g, n] : load.cells) allCells += n;
+    const int worstTotal = kMostTargets + (boss ? 0 : kMostBottles + kMostObstacles);
+    if (worstTotal > allCells) {
+        std::fprintf(stderr, "gentargets: %s holds %d cells for targets and obstacles but a round may bring %d\n",
+                     name.c_str(), allCells, worstTotal);
+        ok = false;
+    }
     for (int T = 1; T <= kMostTargets; ++T) {
         int given = 0;
         for (int g = 1; g <= groups; ++g) {
