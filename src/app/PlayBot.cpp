@@ -425,8 +425,9 @@ bool PlayBot::boardMove() {
 
 bool PlayBot::mainScreenMove(bool) {
     PlayerDataModel& pd = PlayerDataModel::_Instance();
-    // A box opens for a video: without videos it is tried once a visit.
-    if ((habits_.watchVideos || !supplyTried_) && shownAt("SupplyBox/SupplyImage") && tapPath("SupplyBox/SupplyImage")) {
+    // A box is tried once a visit: it may open for a video only, or not at all (the day's
+    // boxes are used up), and the board must not wait on it.
+    if (!supplyTried_ && shownAt("SupplyBox/SupplyImage") && tapPath("SupplyBox/SupplyImage")) {
         supplyTried_ = true;
         ++counters_.supplyBoxes;
         return true;
