@@ -202,6 +202,19 @@ TEST(ReplayTest, OldTamperedAndDivergingRecordingsAreRefusedOrStoppedWithTheirRe
     ASSERT_TRUE(Recording::read(dir.file("s.zrec"), good, error)) << error;
     const std::string text = readAll(dir.file("s.zrec"));
 
+    // Stopped early on purpose: judged as far as it got.
+    {
+        long lastCheck = -1;
+        for (const Recording::Entry& e : good.entries)
+            if (e.type == Recording::Entry::Type::Check && e.frame < 40) lastCheck = e.frame;
+        GameRun r = play(dir, "--headless --frames 40 --replay " + dir.file("s.zrec"));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("replay matches the recording to frame " + std::to_string(lastCheck) +
+                                "; it was stopped after 40 frames of " +
+                                std::to_string(good.endFrame)),
+                  std::string::npos)
+            << r.output;
+    }
     // Edited by hand: one coordinate of the first tap.
     {
         std::string t = text;
