@@ -67,6 +67,12 @@ void rewrite(const Recording& r, const std::string& path) {
     if (r.ending == Recording::Ending::Closed) w.end(r.endFrame, r.endSave, r.endDigest);
 }
 
+// A player past the tutorial: its pointers would let only the controls they point at be used.
+void pastTheTutorial(const std::string& dataDir) {
+    engine::KeyValueStore store(dataDir);
+    store.setInt("isNew", 0);
+}
+
 // A new player's session: buying, a merge and its reward, the shooting level with the
 // finger held down and swept, then a trip to the background, two hours on the clock,
 // and back.
@@ -106,6 +112,7 @@ TEST(ReplayTest, ARecordedSessionPlaysBackToTheSameSaveAndTheSamePicture) {
     fs::remove(recorded);
     fs::remove(replayed);
 
+    pastTheTutorial(dir.file("player"));
     GameRun rec = play(dir, "--headless --data-dir " + dir.file("player") + " --record " + dir.file("s.zrec") +
                             " --script " + dir.file("session.play") + " --screenshot " + recorded);
     ASSERT_EQ(rec.status, 0) << rec.output;
@@ -193,6 +200,7 @@ TEST(ReplayTest, AWindowSessionAndARestoredSaveReplayAsTheyWere) {
 TEST(ReplayTest, OldTamperedAndDivergingRecordingsAreRefusedOrStoppedWithTheirReason) {
     testsupport::TempDir dir("replay");
     std::ofstream(dir.file("short.play")) << "wait 0.3\ntap Buy_Button\nwait 0.3\ntap Buy_Button\nwait 0.5\n";
+    pastTheTutorial(dir.file("player"));
     ASSERT_EQ(play(dir, "--headless --data-dir " + dir.file("player") + " --record " + dir.file("s.zrec") +
                             " --script " + dir.file("short.play"))
                   .status,
