@@ -15,6 +15,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UI.h"
 #include "frame/pages/UIManager.h"
+#include "guide/GuideMaskUI.h"
+#include "guide/GuideMnger.h"
+#include "guide/HollowOutMask.h"
 #include "level/NewLevelModel.h"
 #include "level/NewShootLevelUI.h"
 #include "level/NewTargetCpt.h"
@@ -107,6 +110,12 @@ bool centreOfObject(const GameObject* o, glm::vec2& out) {
     return true;
 }
 
+GuideMaskUI* guideOverlay() {
+    GameObject* o = GameObject::FindGlobal("GuideMaskUI");
+    GuideMaskUI* g = o ? o->GetComponent<GuideMaskUI>() : nullptr;
+    return g && g->isShown() ? g : nullptr;
+}
+
 bool inside(glm::vec2 p, glm::vec2 lo, glm::vec2 hi) { return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y; }
 
 }  // namespace
@@ -124,6 +133,8 @@ PlayBot::PlayBot(App& app, std::shared_ptr<engine::FakeClock> clock, Habits habi
 
 int64_t PlayBot::now() const { return clock_ ? clock_->now() : 0; }
 int64_t PlayBot::elapsed() const { return now() - start_; }
+
+bool PlayBot::guideShown() { return guideOverlay() != nullptr; }
 
 bool PlayBot::levelLoaded() const { return engine::SceneManager::get().IsSceneLoaded(MainUI::kLevelScene); }
 bool PlayBot::rangeOpen() const { return UIManager::_Instance().isOpen(ShootRangePage::kName); }
@@ -157,6 +168,10 @@ bool PlayBot::frame() {
         if (!longLived && counters_.frames - since == kStuckFrames) stuck_.push_back(name);
     }
     openSince_ = std::move(seen);
+    // The overlay holds every touch: one left up as long as a stuck page is stuck too.
+    if (!guideShown()) guideSince_ = -1;
+    else if (guideSince_ < 0) guideSince_ = counters_.frames;
+    else if (counters_.frames - guideSince_ == kStuckFrames) stuck_.push_back("GuideMaskUI");
     if (frameHook_) frameHook_();
     return more;
 }
@@ -250,6 +265,24 @@ void PlayBot::releaseFinger() {
 
 // ---- pages ----
 
+bool PlayBot::followGuide() {
+    GuideMaskUI* g = guideOverlay();
+    if (!g) return false;
+    if (busy()) return true;
+    if (fingerDown_) releaseFinger();
+    // The hole closes in first; a touch while it moves may land on the dim part.
+    if (g->isOpening() || !g->mMask || !g->mMask->hasHole() || !g->mMaskTarget) return true;
+    // Give the last touch time to work (a page to open, the step to move on).
+    if (counters_.frames - guideActFrame_ < 45) return true;
+    if (g->mFingerEmotion == FINGER_EMOTION::MOVE) {
+        if (dragPoints(g->mFingerPos1, g->mFingerPos2, 0.4f)) guideActFrame_ = counters_.frames;
+        return true;
+    }
+    glm::vec2 hole;
+    if (centreOfObject(&g->mMaskTarget->gameObject(), hole) && tapPoint(hole)) guideActFrame_ = counters_.frames;
+    return true;
+}
+
 bool PlayBot::answerComboGuide() {
     GameObject* page = GameObject::FindGlobal("ComboGunGuidePage");
     if (!page || !page->activeInHierarchy()) return false;
@@ -312,6 +345,7 @@ bool PlayBot::answerPage(const std::string& name) {
 
 bool PlayBot::answerPages() {
     if (busy()) return true;
+    if (followGuide()) return true;
     if (shownAt(kVideoPlaceholder)) {
         bool giftOpen = UIManager::_Instance().isOpen("Gift");
         if (habits_.watchVideos || (habits_.takeGifts && giftOpen)) return true;  // watched to its end
@@ -348,7 +382,7 @@ void PlayBot::problem(const std::string& what) {
     app_.setHeadlessDrawInterval(1 << 30);
     std::string open;
     for (const std::string& n : openPages()) open += " " + n;
-    const std::string path = shotFolder_ + "/bot-problem-" + std::to_string(++shots_) + ".png";
+    const std::string path = shotFolder_ + "/" + shotPrefix_ + "-problem-" + std::to_string(++shots_) + ".png";
     app_.renderer().savePng(path);
     problem_ += " (open:" + open + "; " + path + ")";
 }
@@ -424,6 +458,9 @@ bool PlayBot::boardMove() {
 }
 
 bool PlayBot::mainScreenMove(bool) {
+    // During the beginner track the board waits for the pointer between its steps: a
+    // page opened meanwhile would sit over the control the next step points at.
+    if (GuideMnger::_Instance().isInGuide()) return false;
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     // A box is tried once a visit: it may open for a video only, or not at all (the day's
     // boxes are used up), and the board must not wait on it.
@@ -468,6 +505,15 @@ float PlayBot::session(float maxSeconds, bool) {
     fruitless_ = 0;
     int quiet = 0;
     while (counters_.frames - start < limit) {
+        // The tutorial's hole may lead into the level or the range: they are played out.
+        if (!busy() && levelLoaded() && !inLevel_) {
+            playLevel();
+            continue;
+        }
+        if (!busy() && rangeOpen() && !inRange_) {
+            playRange();
+            continue;
+        }
         bool acted = busy() || answerPages();
         if (!acted) acted = mainScreenMove(false);
         if (acted) {
@@ -564,6 +610,17 @@ void PlayBot::finishGesture() {
 bool PlayBot::playLevel() {
     problem_.clear();
     finishGesture();
+    // While the tutorial points elsewhere the level button is covered: the tutorial
+    // comes first, and leads into the level itself when its turn comes.
+    if (!levelLoaded() && guideShown()) {
+        session(60.0f);
+        return problem_.empty();
+    }
+    inLevel_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inLevel_};
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     const int before = pd.ChallengeLevel();
     if (!levelLoaded() && pd.DoubleSeat() == 0) {
@@ -599,7 +656,7 @@ bool PlayBot::playLevel() {
             frozen = true;
             break;
         }
-        bool paged = false;
+        bool paged = guideShown();
         for (const std::string& n : openPages())
             if (n != ShootRangePage::kName) paged = true;
         if (paged || shownAt(kVideoPlaceholder)) {
@@ -610,7 +667,7 @@ bool PlayBot::playLevel() {
                 app_.setHeadlessDrawInterval(1);
                 app_.frame();
                 app_.setHeadlessDrawInterval(1 << 30);
-                app_.renderer().savePng(shotFolder_ + "/bot-level-lost-" + std::to_string(++lossShots_) + ".png");
+                app_.renderer().savePng(shotFolder_ + "/" + shotPrefix_ + "-level-lost-" + std::to_string(++lossShots_) + ".png");
             }
             answerPages();
         } else if (!busy()) {
@@ -676,6 +733,15 @@ void PlayBot::steerRange() {
 bool PlayBot::playRange() {
     problem_.clear();
     finishGesture();
+    if (!rangeOpen() && guideShown()) {
+        session(60.0f);
+        return problem_.empty();
+    }
+    inRange_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inRange_};
     for (int attempt = 0; attempt < 3 && !rangeOpen(); ++attempt) {
         if (!tapPath("BtnShootRange")) {
             problem("the range button is not on screen");
@@ -690,7 +756,7 @@ bool PlayBot::playRange() {
     ++counters_.rangeRounds;
     const long limit = counters_.frames + 400L * kFps;
     while (rangeOpen() && counters_.frames < limit) {
-        bool paged = shownAt(kVideoPlaceholder) || shownAt("ComboGunGuidePage");
+        bool paged = shownAt(kVideoPlaceholder) || shownAt("ComboGunGuidePage") || guideShown();
         for (const std::string& n : openPages())
             if (n != ShootRangePage::kName) paged = true;
         if (paged) {

@@ -94,7 +94,13 @@ public:
     std::vector<std::string> openPages() const;
     bool levelLoaded() const;
     // Where a picture of the screen goes when the bot meets a problem (none when empty).
-    void setProblemShots(std::string folder) { shotFolder_ = std::move(folder); }
+    // Their names start with prefix, so that runs sharing a folder keep theirs apart.
+    void setProblemShots(std::string folder, std::string prefix = "bot") {
+        shotFolder_ = std::move(folder);
+        shotPrefix_ = std::move(prefix);
+    }
+    // Whether the tutorial's overlay is up (then only its hole takes touches).
+    static bool guideShown();
     bool rangeOpen() const;
 
 private:
@@ -113,6 +119,9 @@ private:
     bool answerPages();
     bool answerPage(const std::string& page);
     bool answerComboGuide();
+    // While the tutorial's overlay is up the bot acts only through its hole: it taps the
+    // control there or drags the way the finger shows. True while the overlay is up.
+    bool followGuide();
     bool boardMove();
     bool mainScreenMove(bool playModes);
     void steerLevel();
@@ -149,6 +158,10 @@ private:
     void problem(const std::string& what);
     std::string problem_;
     std::string shotFolder_;
+    std::string shotPrefix_ = "bot";
+    long guideActFrame_ = -1000000;
+    long guideSince_ = -1;
+    bool inLevel_ = false, inRange_ = false;
     int shots_ = 0;
     int lossShots_ = 0;
     bool supplyTried_ = false;

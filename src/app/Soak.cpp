@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/pages/UIManager.h"
+#include "guide/GuideMnger.h"
 #include "main/board/BagUI.h"
 #include "main/board/GridUI.h"
 #include "player/PlayerDataModel.h"
@@ -92,6 +93,13 @@ void Soak::checkFrame() {
         if (auto* bag = o->GetComponent<BagUI>())
             for (GridUI* g : bag->gridGroup)
                 if (g && !gunOk(g->getWeaponId())) fail("seat shows gun " + std::to_string(g->getWeaponId()));
+    // Once the beginner track is over the player is new no more.
+    GuideMnger& guide = GuideMnger::_Instance();
+    if (guide.isInGuide()) trackSeen_ = true;
+    if (trackSeen_ && guide.Step() == GUIDE_STEP::NEW_DONE && pd.IsNew() && !newFailed_) {
+        newFailed_ = true;
+        fail("the tutorial ended but the player is still new");
+    }
     if (bot_.stuckPages().size() > f_.failures.size())
         fail("page stuck open: " + bot_.stuckPages().back());
 }
@@ -101,6 +109,8 @@ void Soak::quietPoint() {
     // built so far, which stay cached by design.
     bot_.idle(3.0f);
     if (!bot_.openPages().empty() || bot_.levelLoaded()) return;
+    // The beginner track over, nothing may still hold the touches.
+    if (!GuideMnger::_Instance().isInGuide() && PlayBot::guideShown()) fail("the tutorial's overlay is up after its track ended");
     UIManager& pages = UIManager::_Instance();
     const long inPages = pages.cachedObjectCount();
     // Objects outside the pages and the prefab templates, both caches that fill once.
@@ -188,5 +198,8 @@ Soak::Figures Soak::run(double hours, uint64_t seed, long maxFrames, const std::
         if (progress) progress(f_);
     }
     fill();
+    // A whole day is far more than the beginner track takes.
+    if (f_.hoursSimulated >= 24.0 && GuideMnger::_Instance().isInGuide())
+        fail(std::string("the tutorial never ended: still at ") + GuideMnger::stepName(GuideMnger::_Instance().Step()));
     return f_;
 }

@@ -49,6 +49,8 @@ private:
     Figures f_;
     int quietPoints_ = 0;
     bool warm_ = false;
+    // Whether the beginner track ran while watched, and its end was found wrong.
+    bool trackSeen_ = false, newFailed_ = false;
     int pageKinds_ = 0;
     long pageObjects_ = 0;
     std::map<std::string, long> warmCensus_;

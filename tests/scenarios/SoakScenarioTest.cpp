@@ -12,9 +12,11 @@
 #include "app/Soak.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
+#include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
+#include "support/SaveOnDisk.h"
 
 namespace {
 
@@ -28,13 +30,14 @@ std::string joined(const std::vector<std::string>& lines) {
 
 struct SoakGame {
     std::shared_ptr<engine::FakeClock> clock = PlayBot::installClock(kMorning);
-    testsupport::GameHarness h{[] {
+    testsupport::GameHarness h;
+    PlayBot bot{h.app(), clock, PlayBot::Habits{}};
+    explicit SoakGame(bool tutorial = false) : h([tutorial] {
         testsupport::GameHarness::Options o;
         o.drawInterval = 1 << 30;  // nobody looks at the frames
+        o.tutorial = tutorial;
         return o;
-    }()};
-    PlayBot bot{h.app(), clock, PlayBot::Habits{}};
-    SoakGame() {
+    }()) {
         // A picture of the screen for each problem the bot meets, beside the other artefacts.
         bot.setProblemShots(std::filesystem::path(testsupport::artifactPath("soak-problem.png")).parent_path().string());
     }
@@ -55,6 +58,28 @@ TEST(Soak, TheBotPlaysEveryPartOfTheGameAndEveryInvariantHolds) {
     EXPECT_GT(f.hoursSimulated * 3600.0, 2.0 * double(f.frames) / 60.0) << "the clock jumps while the player is away";
     EXPECT_TRUE(g.bot.lastProblem().empty()) << g.bot.lastProblem();
     EXPECT_GT(f.objectsStart, 0) << "a quiet moment was reached after warm-up";
+}
+
+// A fresh player as the game starts one: the tutorial's overlay holds every touch but
+// its hole's, and the bot follows it through the whole beginner track before it plays on.
+TEST(Soak, AFreshPlayerFollowsTheTutorialAndPlaysOn) {
+    SoakGame g(true);
+    ASSERT_TRUE(g.h.started()) << g.h.error();
+    // The track starts once the main screen has settled.
+    for (int i = 0; i < 180 && !GuideMnger::_Instance().isInGuide(); ++i) g.h.app().frame();
+    ASSERT_EQ(GuideMnger::stepName(GuideMnger::_Instance().Step()), std::string("NEW_SHOOT"));
+    Soak soak(g.bot);
+    const Soak::Figures f = soak.run(30.0, 7, 14000);
+    EXPECT_TRUE(f.failures.empty()) << joined(f.failures);
+    EXPECT_TRUE(g.bot.lastProblem().empty()) << g.bot.lastProblem();
+    EXPECT_EQ(GuideMnger::stepName(GuideMnger::_Instance().Step()), std::string("NEW_DONE"));
+    EXPECT_FALSE(PlayBot::guideShown());
+    EXPECT_FALSE(PlayerDataModel::_Instance().IsNew());
+    EXPECT_EQ(testsupport::storedOnDisk(g.h.dataDir(), "isNew"), "0");
+    // Past the tutorial it plays as before: more levels than the track's two, merges, trips away.
+    EXPECT_GE(f.levels, 3);
+    EXPECT_GE(g.bot.counters().merges, 2);
+    EXPECT_GE(f.awayTrips, 1);
 }
 
 // The checks catch what they are there for: a bad value planted in the record is reported.

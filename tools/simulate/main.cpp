@@ -111,10 +111,6 @@ struct Game {
         app->setHeadlessDrawInterval(1 << 30);
         game = createGame();
         started = app->begin(*game);
-        // The bot cannot follow the tutorial's pointer yet: the game plays as if it did
-        // not exist (its steps start only once its overlay is up, so without it none do).
-        if (started)
-            if (engine::GameObject* o = engine::GameObject::FindGlobal("GuideMaskUI")) engine::GameObject::Destroy(o);
     }
     ~Game() {
         if (started) app->end();
@@ -237,7 +233,7 @@ Outcome simulate(const std::string& strategy, int days, uint64_t seed, const std
         return out;
     }
     PlayBot bot(*g.app, g.clock, habitsOf(strategy));
-    if (!shots.empty()) bot.setProblemShots(shots);
+    if (!shots.empty()) bot.setProblemShots(shots, strategy);
     Recorder rec(out, bot, bot.habits().playLevels);
     bot.idle(2.0f);  // the board comes up
     rec.note();
@@ -385,7 +381,7 @@ int runSoak(double hours, uint64_t seed, const fs::path& out, const std::string&
     }
     PlayBot::Habits h;
     PlayBot bot(*g.app, g.clock, h);
-    if (!shots.empty()) bot.setProblemShots(shots);
+    if (!shots.empty()) bot.setProblemShots(shots, "soak");
     Soak soak(bot);
     const auto t0 = std::chrono::steady_clock::now();
     int told = 0;
