@@ -4,8 +4,10 @@
 //   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
+//        gentargets --route-data   the route records the layouts name, for Json/newLevelConfig
 //   a file already under <assets-src> with the same path replaces the generated one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -516,15 +518,124 @@ const char* kTop = "#33456e";
 const char* kMetal = "#5d6d8f";
 const char* kBack = "#3d5080";      // backboards a muted panel blue, lighter than the room, never a black hole
 
+// Route sets of the carriers that move only their mount (offsets of the mount in its carrier).
+constexpr int kMountSway = 8;    // a sway small enough to keep six cells on screen
+constexpr int kMountLifter = 9;  // a lifter platform rising and dipping
+
+// A route set as the level data holds it; routes are lists of points, except rotations,
+// which name the shared routes of cell angles.
+using P3 = std::array<float, 3>;
+struct RouteSet {
+    int idx;
+    std::string about;
+    std::vector<std::vector<P3>> loop, oneWay, newLoop, newOneWay;
+    std::vector<int> rotations;
+};
+constexpr int kRockRoute = 7;  // cells rocking left and right (shared route of angles)
+
+std::vector<RouteSet> mountSets() {
+    RouteSet sway;
+    sway.idx = kMountSway;
+    sway.about = "mount sway";
+    sway.loop = {{{-0.6f, 0, 0}, {0.6f, 0, 0}}, {{-0.5f, 0, 0}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, 0}}};
+    RouteSet lift;
+    lift.idx = kMountLifter;
+    lift.about = "lifter platform";
+    lift.loop = {{{0, 0, 0}, {0, 0.8f, 0}, {0, 0, 0}, {0, -0.3f, 0}}};
+    lift.oneWay = {{{0, 1.6f, 0}, {0, 0, 0}}};
+    return {sway, lift};
+}
+
+// Whole carriers (wires, crosses, roofs) follow their points in layout space, so each one
+// has its own route set around the place it rests at. Filled while the layouts are built,
+// in build order, and written out for the level data with --route-data.
+std::vector<RouteSet> gWholeSets;
+int gNextWholeSet = 101;
+
+int wholeRouteSet(const std::string& about, int kind, float x, float y, float z) {
+    RouteSet s;
+    s.idx = gNextWholeSet++;
+    s.about = about;
+    auto at = [&](float dx, float dy) { return P3{x + dx, y + dy, z}; };
+    s.loop.push_back({at(-0.6f, 0), at(0.6f, 0)});
+    switch (kind) {
+    case 2:  // a wire slides in along its cable from either side
+        s.oneWay = {{at(-4.2f, 0), at(0, 0)}, {at(4.2f, 0), at(0, 0)}};
+        break;
+    case 6:  // a cross dips in the middle of its sway
+        s.loop.push_back({at(-0.6f, 0), at(0, -0.3f), at(0.6f, 0), at(0, -0.3f)});
+        break;
+    case 7:
+    case 8:  // a roof is lowered on its rods, then its cells rock
+        s.oneWay = {{at(0, 1.0f), at(0, 0)}};
+        s.rotations = {kRockRoute};
+        break;
+    case 9:  // the top roof drops in, then sways up and down in a box
+        s.newOneWay = {{at(0, 0.6f), at(0, 0)}};
+        s.newLoop = {{at(-0.6f, 0), at(0.6f, 0), at(0.6f, 0.4f), at(-0.6f, 0.4f)}};
+        break;
+    default:
+        break;
+    }
+    gWholeSets.push_back(s);
+    return s.idx;
+}
+
+// The point, route and route-set records of the sets above: route k of set s is s*10+k,
+// point m of set s is s*100+m.
+J routeData() {
+    J points = J::array(), routes = J::array(), sets = J::array();
+    std::vector<RouteSet> all = mountSets();
+    all.insert(all.end(), gWholeSets.begin(), gWholeSets.end());
+    for (const RouteSet& s : all) {
+        int k = 0, m = 0;
+        auto add = [&](const std::vector<std::vector<P3>>& list) {
+            J ids = J::array();
+            for (const auto& route : list) {
+                const int rid = s.idx * 10 + ++k;
+                J pids = J::array();
+                for (const P3& p : route) {
+                    const int pid = s.idx * 100 + ++m;
+                    auto r2 = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
+                    points.push_back({{"idx", pid}, {"point", J::array({r2(p[0]), r2(p[1]), r2(p[2])})}});
+                    pids.push_back(pid);
+                }
+                routes.push_back({{"idx", rid}, {"pointsId", pids}});
+                ids.push_back(rid);
+            }
+            return ids;
+        };
+        J set = {{"idx", s.idx}};
+        set["loopRoutesId"] = add(s.loop);
+        set["noLoopRoutesId"] = add(s.oneWay);
+        set["rotationsId"] = s.rotations;
+        set["newLoopRoutesId"] = add(s.newLoop);
+        set["newNoLoopRoutesId"] = add(s.newOneWay);
+        sets.push_back(set);
+    }
+    return {{"pointConfig", points}, {"routeConfig", routes}, {"routeMusterConfig", sets}};
+}
+
 struct CarrierSpec {
     std::string name;
-    int kind;
+    int kind = 1;
     int group = 1;
-    int capacity = 4;
-    int emotionIdx = 1;
+    int capacity = 6;
+    int emotionIdx = kMountSway;
     int t1 = 1400, t2 = 2200;
-    float span = 2.7f;     // p1 -> p2 distance: cells 0.9 apart
+    float span = 0.9f * 5;  // p1 -> p2: cells 0.9 apart
 };
+
+CarrierSpec spec(const std::string& name, int kind, int group, int capacity, int emotionIdx) {
+    CarrierSpec c;
+    c.name = name;
+    c.kind = kind;
+    c.group = group;
+    c.capacity = capacity;
+    c.emotionIdx = emotionIdx;
+    c.span = 0.9f * float(capacity - 1);
+    return c;
+}
 
 J carrierComponent(const CarrierSpec& c) {
     return {{"type", "CarrierUI"}, {"groupTag", c.group}, {"capacity", c.capacity}, {"carrierId", c.kind},
@@ -560,116 +671,121 @@ J layoutRoot(const std::string& name, J children) {
     return {{"name", name}, {"transform", xform(vec(0, 0, 0))}, {"children", children}};
 }
 
+J tableCarrier(const std::string& name, float y, float z, int group) {
+    CarrierSpec c = spec(name, 1, group, 6, kMountSway);
+    return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.2f, y, group % 2 ? kFrame : kTop), mountNode(c, 0));
+}
+
 J rTable() {
     J ch = J::array();
-    const float ys[] = {1.0f, 3.0f, 5.0f}, zs[] = {0.0f, 1.3f, 2.6f};
-    for (int i = 0; i < 3; ++i) {
-        CarrierSpec c{"table" + std::to_string(i + 1), 1};
-        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
+    const float ys[] = {1.0f, 2.8f, 4.6f, 6.4f}, zs[] = {0.0f, 0.9f, 1.8f, 2.7f};
+    for (int i = 0; i < 4; ++i) {
+        CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, 6, kMountSway);
+        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.2f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
     return layoutRoot("r_table", ch);
 }
 
+// Shelves of a shelf unit: side posts and a backboard behind rows of floors.
+void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float height, int group) {
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, height / 2, 0.45f), vec(0.22f, height, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, height / 2, 1.2f), vec(7.3f, height, 0.1f), kBack));
+    const char* names[] = {"mainFloor", "firstFloor", "secondFloor", "thirdFloor"};
+    int i = 0;
+    for (const auto& [kind, y] : rows) {
+        CarrierSpec c = spec(names[i++], kind, group, 6, kMountSway);
+        ch.push_back(carrierNode(c, vec(0, y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
+}
+
 J rFloor() {
     J ch = J::array();
-    // Side posts of the shelf unit (scenery, they never move).
-    for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 3.2f, 0.45f), vec(0.22f, 6.4f, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, 3.2f, 1.2f), vec(7.3f, 6.4f, 0.1f), kBack));
-    const struct { const char* name; int kind; float y; } rows[] = {
-        {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}, {"secondFloor", 4, 4.9f}};
-    for (const auto& r : rows) {
-        CarrierSpec c{r.name, r.kind};
-        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
-    }
+    shelfRows(ch, {{5, 0.7f}, {3, 2.5f}, {4, 4.3f}, {3, 6.1f}}, 7.6f, 1);
     return layoutRoot("r_floor", ch);
 }
 
-// Whole carriers rest at the layout's origin (their routes are positions there), so
-// their parts sit at their height inside them.
-J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
-    CarrierSpec c{name, 2};
-    c.emotionIdx = emotionIdx;
-    const float shelfY = cableY - 1.1f;
+// A wire: a trolley on its cable with a shelf hanging from two ropes. The carrier rests
+// where the trolley is; its route set moves it there in layout space.
+J wireCarrier(const std::string& name, float x, float cableY, int group, const std::string& layout) {
+    CarrierSpec c = spec(name, 2, group, 6, wholeRouteSet(layout + "/" + name, 2, x, cableY, 0));
+    const float shelfY = -1.5f;
     J g = J::array();
-    g.push_back(mesh("trolley", "box", vec(0, cableY, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
+    g.push_back(mesh("trolley", "box", vec(0, 0, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
     for (int i = 0; i < 2; ++i) {
-        g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), cableY + 0.14f, -0.16f),
+        g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), 0.14f, -0.16f),
                          vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
         // Ropes from the trolley's ends down to the shelf's ends.
-        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 1.75f, dy = cableY - shelfY - 0.1f;
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 2.6f, dy = -shelfY - 0.1f;
         const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
         const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
         g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
                          vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
     }
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(3.8f, 0.14f, 0.8f), kTop));
-    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(3.8f, 0.08f, 0.04f), kFrameDark));
-    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(5.6f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(5.6f, 0.08f, 0.04f), kFrameDark));
+    return carrierNode(c, vec(x, cableY, 0), g, mountNode(c, shelfY));
+}
+
+void cable(J& ch, const std::string& name, float y) {
+    ch.push_back(mesh(name, "box", vec(0, y, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
 }
 
 J rWire() {
     J ch = J::array();
-    // The top row stays low enough that a target riding its bob up clears the top bar.
-    const float cables[] = {6.9f, 4.75f, 2.6f};
-    for (int i = 0; i < 3; ++i) {
-        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cables[i], 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
-        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), cables[i], i == 1 ? 2 : 1));
+    const float cables[] = {8.4f, 6.5f, 4.6f, 2.7f};
+    for (int i = 0; i < 4; ++i) {
+        cable(ch, "cable" + std::to_string(i), cables[i]);
+        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 1, "r_wire"));
     }
     for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 3.9f, 0), vec(0.3f, 7.8f, 0.3f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 4.3f, 0), vec(0.3f, 8.6f, 0.3f), kFrameDark));
     return layoutRoot("r_wire", ch);
 }
 
 // A cross: a beam carrying the cells, on a short upright behind its middle.
-J crossCarrier(const std::string& name, float beamY, int capacity) {
-    CarrierSpec c{name, 6};
-    c.capacity = capacity;
-    c.emotionIdx = 1;
-    c.span = 0.9f * float(capacity - 1);
+J crossCarrier(const std::string& name, float beamY, float z, int capacity, const std::string& layout) {
+    CarrierSpec c = spec(name, 6, 1, capacity, wholeRouteSet(layout + "/" + name, 6, 0, beamY, z));
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
-    g.push_back(mesh("beamEdge", "box", vec(0, beamY - 0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
-    g.push_back(mesh("upright", "box", vec(0, beamY - 0.2f, 0.55f), vec(0.26f, 2.0f, 0.14f), kFrame));
-    g.push_back(mesh("crossbar", "box", vec(0, beamY + 0.4f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
-    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, beamY));
+    g.push_back(mesh("beam", "box", vec(0, -0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
+    g.push_back(mesh("beamEdge", "box", vec(0, -0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
+    g.push_back(mesh("upright", "box", vec(0, -0.9f, 0.55f), vec(0.26f, 1.6f, 0.14f), kFrame));
+    g.push_back(mesh("crossbar", "box", vec(0, -0.55f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
+    return carrierNode(c, vec(0, beamY, z), g, mountNode(c, 0));
 }
 
 J rCross() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 4));
-    ch.push_back(crossCarrier("cross2", 3.6f, 4));
-    ch.push_back(crossCarrier("cross3", 5.7f, 4));  // low enough to bob clear of the top bar
+    const float ys[] = {1.0f, 2.9f, 4.8f, 6.7f}, zs[] = {0.0f, 0.8f, 1.6f, 2.4f};
+    for (int i = 0; i < 4; ++i) ch.push_back(crossCarrier("cross" + std::to_string(i + 1), ys[i], zs[i], 6, "r_cross"));
     return layoutRoot("r_cross", ch);
 }
 
-J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
-    CarrierSpec c{name, kind};
-    c.emotionIdx = emotionIdx;
-    const float shelfY = beamY - 1.25f;
+// A roof section: a beam with a shelf hanging on two rods; the carrier rests at the beam.
+J roofCarrier(const std::string& name, int kind, float beamY, int group, const std::string& layout) {
+    CarrierSpec c = spec(name, kind, group, 6, wholeRouteSet(layout + "/" + name, kind, 0, beamY, 0));
+    const float shelfY = -1.25f;
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(4.2f, 0.3f, 0.5f), kFrame));
+    g.push_back(mesh("beam", "box", vec(0, 0, 0.2f), vec(6.0f, 0.3f, 0.5f), kFrame));
     for (int i = 0; i < 2; ++i)
-        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 1.75f, (beamY + shelfY) / 2, 0.1f),
-                         vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(3.9f, 0.14f, 0.8f), kTop));
-    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.65f, shelfY / 2, 0.1f),
+                         vec(0.08f, -shelfY, 0.08f), "#8d99b3"));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(5.6f, 0.14f, 0.8f), kTop));
+    return carrierNode(c, vec(0, beamY, 0), g, mountNode(c, shelfY));
 }
 
 J rRoof() {
     J ch = J::array();
-    ch.push_back(mesh("roof", "box", vec(0, 8.5f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(roofCarrier("roof", 9, 8.1f, 1));
-    ch.push_back(roofCarrier("firstRoof", 7, 5.7f, 4));
-    ch.push_back(roofCarrier("secondRoof", 8, 3.3f, 4));
+    ch.push_back(mesh("roof", "box", vec(0, 9.1f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 8.6f, 1, "r_roof"));
+    ch.push_back(roofCarrier("firstRoof", 7, 6.7f, 1, "r_roof"));
+    ch.push_back(roofCarrier("secondRoof", 8, 4.8f, 1, "r_roof"));
+    ch.push_back(roofCarrier("thirdRoof", 7, 2.9f, 1, "r_roof"));
     return layoutRoot("r_roof", ch);
 }
 
-J lifterCarrier(const std::string& name, float x, float y) {
-    CarrierSpec c{name, 10};
-    c.capacity = 2;
-    c.span = 0.85f;
-    c.emotionIdx = 7;
+J lifterCarrier(const std::string& name, float x, float y, int group, int capacity) {
+    CarrierSpec c = spec(name, 10, group, capacity, kMountLifter);
     c.t1 = 1200;
     c.t2 = 1800;
     J g = J::array();
@@ -677,75 +793,57 @@ J lifterCarrier(const std::string& name, float x, float y) {
     // other child of the mount is a cell.
     J mount = mountNode(c, 0);
     J& p1 = mount["children"][0];
-    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.7f, 0.16f, 0.9f), kTop),
-                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.7f, 0.08f, 0.05f), "#ffb02e")});
+    const float w = c.span + 0.85f;
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(w, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(w, 0.08f, 0.05f), "#ffb02e")});
     return carrierNode(c, vec(x, y, 0), g, mount);
 }
 
 J rLifter() {
     J ch = J::array();
-    const float xs[] = {-2.25f, 0.0f, 2.25f};
-    for (int i = 0; i < 3; ++i)
+    const float xs[] = {-1.85f, 1.85f};
+    for (int i = 0; i < 2; ++i)
         ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 8.0f, 0.26f), kFrameDark));
     int n = 0;
-    for (float y : {1.0f, 4.4f})
-        for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y));
+    for (float y : {1.0f, 3.6f, 6.2f})
+        for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y, 1, 4));
     return layoutRoot("r_lifter", ch);
 }
 
 // Layouts of the later bands mix two or three carrier groups, lowest group at the front
-// and bottom. setGroup re-tags the carriers a builder made.
-J setGroup(J carrier, int group) {
-    for (auto& c : carrier["components"])
-        if (c["type"] == "CarrierUI") c["groupTag"] = group;
-    return carrier;
-}
-
-J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 4) {
-    CarrierSpec c{name, 1};
-    c.group = group;
-    c.capacity = capacity;
-    c.span = 0.9f * float(capacity - 1);
-    return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.5f, y, kFrame), mountNode(c, 0));
-}
-
+// and bottom.
 J rTableWire() {
     J ch = J::array();
     ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 3.0f, 1.3f, 1));
+    ch.push_back(tableCarrier("table2", 2.8f, 0.9f, 1));
+    ch.push_back(tableCarrier("table3", 4.6f, 1.8f, 1));
+    const float cables[] = {7.5f, 9.3f};
     for (int i = 0; i < 2; ++i) {
-        const float cable = i ? 7.9f : 5.7f;
-        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
-        ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
+        cable(ch, "cable" + std::to_string(i), cables[i]);
+        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 2, "r_table_wire"));
     }
     return layoutRoot("r_table_wire", ch);
 }
 
 J rFloorRoof() {
     J ch = J::array();
-    for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), kBack));
-    const struct { const char* name; int kind; float y; } rows[] = {{"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}};
-    for (const auto& r : rows) {
-        CarrierSpec c{r.name, r.kind};
-        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
-    }
-    ch.push_back(mesh("roof", "box", vec(0, 9.0f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(setGroup(roofCarrier("roof", 9, 8.6f, 1), 2));
-    ch.push_back(setGroup(roofCarrier("firstRoof", 7, 6.2f, 4), 2));
+    shelfRows(ch, {{5, 0.6f}, {3, 2.3f}, {4, 4.0f}}, 5.6f, 1);
+    ch.push_back(mesh("roof", "box", vec(0, 9.5f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 9.0f, 2, "r_floor_roof"));
+    ch.push_back(roofCarrier("firstRoof", 7, 7.2f, 2, "r_floor_roof"));
     return layoutRoot("r_floor_roof", ch);
 }
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 4));
-    ch.push_back(crossCarrier("cross2", 3.6f, 4));
-    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    ch.push_back(crossCarrier("cross1", 1.0f, 0.0f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross2", 2.8f, 0.8f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross3", 4.6f, 1.6f, 6, "r_cross_lifter"));
+    const float xs[] = {-1.85f, 1.85f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 6.9f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 5.9f), 2));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.6f, 2, 4));
     }
     return layoutRoot("r_cross_lifter", ch);
 }
@@ -753,14 +851,14 @@ J rCrossLifter() {
 J rHall() {
     J ch = J::array();
     ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 2.8f, 1.3f, 1));
-    ch.push_back(mesh("cable", "box", vec(0, 5.3f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
-    ch.push_back(setGroup(wireCarrier("wire1", 5.3f, 1), 2));
-    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    ch.push_back(tableCarrier("table2", 2.8f, 0.9f, 1));
+    cable(ch, "cable", 6.0f);
+    ch.push_back(wireCarrier("wire1", 0, 6.0f, 2, "r_hall"));
+    const float xs[] = {-1.85f, 1.85f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.0f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 6.0f), 3));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.6f, 3, 4));
     }
     return layoutRoot("r_hall", ch);
 }
@@ -787,11 +885,57 @@ bool emit(const fs::path& outRoot, const fs::path& srcRoot, const std::string& r
     return true;
 }
 
+
+// The level data must hold the route records the layouts name, as built here.
+bool routesMatch(const fs::path& table, const J& data) {
+    std::ifstream in(table);
+    const J j = in ? J::parse(in, nullptr, false) : J();
+    bool ok = j.is_object();
+    for (const char* section : {"pointConfig", "routeConfig", "routeMusterConfig"}) {
+        for (const J& want : data[section]) {
+            const J* have = nullptr;
+            if (ok && j.contains(section))
+                for (const J& e : j[section])
+                    if (e.value("idx", -1) == want["idx"].get<int>()) have = &e;
+            auto same = [&](const J& a, const J& b) {
+                if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
+                if (a.is_array() && b.is_array() && a.size() == b.size()) {
+                    for (size_t i = 0; i < a.size(); ++i)
+                        if (!(a[i].is_number() && b[i].is_number() ? std::fabs(a[i].get<double>() - b[i].get<double>()) < 1e-4 : a[i] == b[i]))
+                            return false;
+                    return true;
+                }
+                return a == b;
+            };
+            bool equal = have != nullptr;
+            for (auto it = want.begin(); equal && it != want.end(); ++it)
+                equal = have->contains(it.key()) && same((*have)[it.key()], it.value());
+            if (!equal) {
+                std::fprintf(stderr, "gentargets: %s: %s[idx %d] differs from the layouts' routes; run gentargets --route-data\n",
+                             table.c_str(), section, want["idx"].get<int>());
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::pair<const char*, std::function<J()>> layouts[] = {
+        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
+        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
+        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
+        {"r_hall", rHall}};
+    std::vector<std::pair<std::string, J>> built;
+    for (const auto& [name, make] : layouts) built.emplace_back(name, make());
+    if (argc == 2 && std::string(argv[1]) == "--route-data") {
+        std::printf("%s\n", routeData().dump(1).c_str());
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gentargets <assets-out> [assets-src]\n");
+        std::fprintf(stderr, "usage: gentargets <assets-out> [assets-src] | gentargets --route-data\n");
         return 2;
     }
     const fs::path out = argv[1];
@@ -809,16 +953,12 @@ int main(int argc, char** argv) {
             for (const Kind& k : kKinds)
                 if (k.idx == idx)
                     ok &= emit(out, src, "Mesh/Prefab/ui/unlock_" + std::to_string(level) + ".json", unlockPreview(k, level));
+        ok &= routesMatch(src / "Json/newLevelConfig.json", routeData());
     }
     ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());
-    const std::pair<const char*, std::function<J()>> layouts[] = {
-        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
-        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
-        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
-        {"r_hall", rHall}};
-    for (const auto& [name, make] : layouts) ok &= emit(out, src, std::string("Mesh/Prefab/round/") + name + ".json", make());
+    for (const auto& [name, layout] : built) ok &= emit(out, src, "Mesh/Prefab/round/" + name + ".json", layout);
     std::printf("gentargets: %d written, %d taken from the sources\n", written, kept);
     return ok ? 0 : 1;
 }
