@@ -678,7 +678,7 @@ J tableCarrier(const std::string& name, float y, float z, int group) {
 
 J rTable() {
     J ch = J::array();
-    const float ys[] = {1.0f, 2.8f, 4.6f, 6.4f}, zs[] = {0.0f, 0.9f, 1.8f, 2.7f};
+    const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.9f, 1.8f, 2.7f};
     for (int i = 0; i < 4; ++i) {
         CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, 6, kMountSway);
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.2f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
@@ -701,7 +701,7 @@ void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float heig
 
 J rFloor() {
     J ch = J::array();
-    shelfRows(ch, {{5, 0.7f}, {3, 2.5f}, {4, 4.3f}, {3, 6.1f}}, 7.6f, 1);
+    shelfRows(ch, {{5, 1.5f}, {3, 3.3f}, {4, 5.1f}, {3, 6.9f}}, 8.4f, 1);
     return layoutRoot("r_floor", ch);
 }
 
@@ -733,13 +733,13 @@ void cable(J& ch, const std::string& name, float y) {
 
 J rWire() {
     J ch = J::array();
-    const float cables[] = {8.4f, 6.5f, 4.6f, 2.7f};
+    const float cables[] = {8.6f, 6.8f, 5.0f, 3.2f};
     for (int i = 0; i < 4; ++i) {
         cable(ch, "cable" + std::to_string(i), cables[i]);
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 1, "r_wire"));
     }
     for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 4.3f, 0), vec(0.3f, 8.6f, 0.3f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 4.7f, 0), vec(0.3f, 9.4f, 0.3f), kFrameDark));
     return layoutRoot("r_wire", ch);
 }
 
@@ -756,7 +756,7 @@ J crossCarrier(const std::string& name, float beamY, float z, int capacity, cons
 
 J rCross() {
     J ch = J::array();
-    const float ys[] = {1.0f, 2.9f, 4.8f, 6.7f}, zs[] = {0.0f, 0.8f, 1.6f, 2.4f};
+    const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.8f, 1.6f, 2.4f};
     for (int i = 0; i < 4; ++i) ch.push_back(crossCarrier("cross" + std::to_string(i + 1), ys[i], zs[i], 6, "r_cross"));
     return layoutRoot("r_cross", ch);
 }
@@ -778,9 +778,9 @@ J rRoof() {
     J ch = J::array();
     ch.push_back(mesh("roof", "box", vec(0, 9.1f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
     ch.push_back(roofCarrier("roof", 9, 8.6f, 1, "r_roof"));
-    ch.push_back(roofCarrier("firstRoof", 7, 6.7f, 1, "r_roof"));
-    ch.push_back(roofCarrier("secondRoof", 8, 4.8f, 1, "r_roof"));
-    ch.push_back(roofCarrier("thirdRoof", 7, 2.9f, 1, "r_roof"));
+    ch.push_back(roofCarrier("firstRoof", 7, 6.8f, 1, "r_roof"));
+    ch.push_back(roofCarrier("secondRoof", 8, 5.0f, 1, "r_roof"));
+    ch.push_back(roofCarrier("thirdRoof", 7, 3.2f, 1, "r_roof"));
     return layoutRoot("r_roof", ch);
 }
 
@@ -803,9 +803,9 @@ J rLifter() {
     J ch = J::array();
     const float xs[] = {-1.85f, 1.85f};
     for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 8.0f, 0.26f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.4f, 0.6f), vec(0.26f, 8.8f, 0.26f), kFrameDark));
     int n = 0;
-    for (float y : {1.0f, 3.6f, 6.2f})
+    for (float y : {1.6f, 4.0f, 6.4f})
         for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y, 1, 4));
     return layoutRoot("r_lifter", ch);
 }
@@ -814,10 +814,9 @@ J rLifter() {
 // and bottom.
 J rTableWire() {
     J ch = J::array();
-    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 2.8f, 0.9f, 1));
-    ch.push_back(tableCarrier("table3", 4.6f, 1.8f, 1));
-    const float cables[] = {7.5f, 9.3f};
+    ch.push_back(tableCarrier("table1", 1.8f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 3.6f, 0.9f, 1));
+    const float cables[] = {6.6f, 8.5f};
     for (int i = 0; i < 2; ++i) {
         cable(ch, "cable" + std::to_string(i), cables[i]);
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 2, "r_table_wire"));
@@ -827,38 +826,38 @@ J rTableWire() {
 
 J rFloorRoof() {
     J ch = J::array();
-    shelfRows(ch, {{5, 0.6f}, {3, 2.3f}, {4, 4.0f}}, 5.6f, 1);
-    ch.push_back(mesh("roof", "box", vec(0, 9.5f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(roofCarrier("roof", 9, 9.0f, 2, "r_floor_roof"));
-    ch.push_back(roofCarrier("firstRoof", 7, 7.2f, 2, "r_floor_roof"));
+    shelfRows(ch, {{5, 1.4f}, {3, 3.3f}}, 4.8f, 1);
+    ch.push_back(mesh("roof", "box", vec(0, 9.0f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 8.5f, 2, "r_floor_roof"));
+    ch.push_back(roofCarrier("firstRoof", 7, 6.6f, 2, "r_floor_roof"));
     return layoutRoot("r_floor_roof", ch);
 }
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.0f, 0.0f, 6, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross2", 2.8f, 0.8f, 6, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross3", 4.6f, 1.6f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross1", 1.6f, 0.0f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross2", 3.3f, 0.8f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross3", 5.0f, 1.6f, 6, "r_cross_lifter"));
     const float xs[] = {-1.85f, 1.85f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.6f, 2, 4));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.8f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.8f, 2, 4));
     }
     return layoutRoot("r_cross_lifter", ch);
 }
 
 J rHall() {
     J ch = J::array();
-    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 2.8f, 0.9f, 1));
-    cable(ch, "cable", 6.0f);
-    ch.push_back(wireCarrier("wire1", 0, 6.0f, 2, "r_hall"));
+    ch.push_back(tableCarrier("table1", 1.6f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 3.3f, 0.9f, 1));
+    cable(ch, "cable", 6.4f);
+    ch.push_back(wireCarrier("wire1", 0, 6.4f, 2, "r_hall"));
     const float xs[] = {-1.85f, 1.85f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.6f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.6f, 3, 4));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.7f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.7f, 3, 4));
     }
     return layoutRoot("r_hall", ch);
 }
