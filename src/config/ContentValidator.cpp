@@ -486,7 +486,8 @@ void checkRefs(const Node& obj, const std::function<void(const std::string&)>& m
         const Node* refs = Json::find(c, "refs");
         if (!refs || !refs->is_object()) continue;
         for (auto it = refs->begin(); it != refs->end(); ++it)
-            if (it->is_string() && !childPath(obj, it->get<std::string>()))
+            if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>()[0] != '/' &&
+                !childPath(obj, it->get<std::string>()))
                 missing(Json::getString(c, "type") + "." + it.key() + " -> \"" + it->get<std::string>() + "\"");
     }
     for (const auto& child : Json::getArray(obj, "children")) checkRefs(child, missing);

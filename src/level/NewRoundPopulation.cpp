@@ -474,9 +474,28 @@ void NewRoundPopulation::clearAllTarget() {
     mDictCarrierCount.clear();
 }
 
+// After every kill of a boss round one carrier hidden until revealed comes out: one that
+// still hides and has a live target, so a shown carrier is not restarted.
 void NewRoundPopulation::onKillATarget() {
     const NewLevelModel& model = NewLevelModel::_Instance();
+    if (model.isBossRound()) {
+        std::vector<CarrierUI*> hidden;
+        for (const auto& [c, count] : mDictCarrierCount) {
+            auto* cui = c->GetComponent<CarrierUI>();
+            if (!cui || isObstacleCarrier(*c) || cui->getBossAppearWay() != 3) continue;
+            if (!holdsLiveTarget(c, false)) continue;
+            if (!cui->mCarrier || cui->mCarrier->activeSelf()) continue;
+            hidden.push_back(cui);
+        }
+        if (!hidden.empty()) LevelRandom::pick(hidden)->showCarrierForAppear3();
+    }
     if (model.isGuideMaskRound() && hideGuideMask) hideGuideMask();
+}
+
+bool NewRoundPopulation::isObstacleCarrier(const GameObject& carrier) {
+    for (const auto& c : carrier.children())
+        if (c->name() == "block1") return true;
+    return false;
 }
 
 // ---- Messages ----

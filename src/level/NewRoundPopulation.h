@@ -66,6 +66,8 @@ public:
     void onPopShowATarget(const KeyAndValue* kv);
 
     static int carrierKindOfTag(const engine::GameObject& obj);
+    // A boss layout's carrier of fixed obstacle cells (it has a child "block1").
+    static bool isObstacleCarrier(const engine::GameObject& carrier);
 
 private:
     void _genCarrierDict(engine::GameObject* root);
