@@ -12,6 +12,7 @@ bool parseNumber(const std::string& text, T& out) {
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine cl;
+    cl.recordSessions = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -56,11 +57,22 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.seed = s;
         } else if (a == "--script") {
             if (!value(cl.script)) break;
+        } else if (a == "--record") {
+            if (!value(cl.record)) break;
+        } else if (a == "--replay") {
+            if (!value(cl.replay)) break;
+        } else if (a == "--no-recording") {
+            cl.recordSessions = false;
+        } else if (a == "--bug-report") {
+            if (!value(cl.bugReport)) break;
         } else {
             cl.error = "unknown option: " + a;
         }
         if (!cl.error.empty()) break;
     }
+    // A replay's inputs all come from its recording.
+    if (cl.error.empty() && !cl.replay.empty() && (!cl.script.empty() || !cl.record.empty() || cl.seed))
+        cl.error = "--replay takes its inputs, seed and start from the recording: no --script, --record or --seed";
     return cl;
 }
 
@@ -85,6 +97,13 @@ std::string CommandLine::usage() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --seed N            seed the game's random streams\n"
            "  --script FILE       play a script of taps, drags and waits\n"
+           "  --record FILE       record this session into FILE (seed, clock, starting save, every input)\n"
+           "  --replay FILE       play a recorded session back, headless or in a window, checking that it\n"
+           "                      plays out as recorded; it runs on a copy of the recorded save in a new\n"
+           "                      folder (or in --data-dir, which must hold no save) and never touches yours\n"
+           "  --no-recording      do not keep this session in the data folder's recordings/\n"
+           "  --bug-report OUT    write OUT, a tar archive of the save, its backups, the logs and the last\n"
+           "                      recordings from the data folder, to attach to a report; then quit\n"
            "\n"
            "Keys and mouse:\n"
            "  left button         the finger: click to tap, hold and move to drag\n"
@@ -103,7 +122,17 @@ std::string CommandLine::usage() {
            "\n"
            "Files:\n"
            "  ~/.local/share/Zorv/GunMerge/      the data folder: prefs.db (the save), backups/,\n"
-           "                                     analytics.db, window.json, StreamingAssets/Log/ (logs)\n"
+           "                                     analytics.db, window.json, StreamingAssets/Log/ (logs),\n"
+           "                                     recordings/ (the last three sessions, 4 MiB at most each)\n"
+           "\n"
+           "Recordings (--record, --replay):\n"
+           "  A recording is text, one JSON value a line: a header (version, build id, content\n"
+           "  fingerprint, seed, start clock, canvas), the starting save, then every input stamped\n"
+           "  with its fixed-step frame, the answers to the game's requests, and fingerprints of\n"
+           "  the state every 30 frames and after each tap, key, background or clock jump.\n"
+           "  --replay exits 0 when the session plays out as recorded, 3 when it diverges (the\n"
+           "  frame is named), 4 when it refuses the file (another version or content, or the\n"
+           "  file was changed or damaged) and 1 on other errors.\n"
            "\n"
            "Script commands (--script), one a line; '#' starts a comment:\n"
            "  wait SECONDS        let game time pass\n"

@@ -18,6 +18,14 @@ struct CommandLine {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string script;
+    // Session recordings: --record FILE writes this session to FILE; --replay FILE plays one
+    // back; without either the session goes to the data folder's recordings/ unless
+    // --no-recording (recordSessions is off for programs that build their own CommandLine).
+    std::string record;
+    std::string replay;
+    bool recordSessions = false;
+    // --bug-report OUT: bundle the data folder's save, backups, logs and last recording, and quit.
+    std::string bugReport;
     // "debug", "info", "warn" or "error"; empty: warnings and errors on the console,
     // information and up in the log file.
     std::string logLevel;

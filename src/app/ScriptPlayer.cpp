@@ -32,6 +32,16 @@ const Arity kVerbs[] = {{"wait", 1, 1},       {"tap", 1, 1},        {"press", 1,
                         {"clock", 1, 1},      {"quit", 0, 0},       {"move", 1, 2}};
 }  // namespace
 
+void ScriptHost::moveClock(int64_t seconds) {
+    auto* fake = dynamic_cast<engine::FakeClock*>(&engine::Clock::current());
+    if (!fake) {
+        auto clock = engine::FakeClock::startingNow();
+        fake = clock.get();
+        engine::Clock::setCurrent(clock);
+    }
+    fake->advance(seconds);
+}
+
 bool ScriptPlayer::parse(const std::string& text, const std::string& label) {
     label_ = label;
     commands_.clear();
@@ -182,13 +192,7 @@ bool ScriptPlayer::execute(ScriptHost& host, const Command& c) {
         host.foreground();
     } else if (c.verb == "clock") {
         number(c.args[0], f);
-        auto* fake = dynamic_cast<engine::FakeClock*>(&engine::Clock::current());
-        if (!fake) {
-            auto clock = engine::FakeClock::startingNow();
-            fake = clock.get();
-            engine::Clock::setCurrent(clock);
-        }
-        fake->advance(int64_t(f));
+        host.moveClock(int64_t(f));
     } else if (c.verb == "quit") {
         quit_ = true;
         host.quit();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     virtual void background() = 0;
     virtual void foreground() = 0;
     virtual void quit() = 0;
+    // Moves the wall clock on (or back); by default a fake clock is put in place for it.
+    virtual void moveClock(int64_t seconds);
 };
 
 // Replays a script of player actions, one command a line:

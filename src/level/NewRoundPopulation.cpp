@@ -22,6 +22,9 @@
 #include "level/NewLevelModel.h"
 #include "level/NewTargetCpt.h"
 #include "level/NewTargetHelper.h"
+#include "level/NewBlockCpt.h"
+#include "player/PlayerDataModel.h"
+#include "config/CCarrierConfig.h"
 
 namespace msg = NewLevelMessages;
 using engine::GameObject;
@@ -29,6 +32,7 @@ using engine::GameObject;
 namespace {
 constexpr int kCarrierRetries = 20;
 constexpr int kTargetRetries = 32;
+constexpr int kBlockRetries = 31;
 
 struct Listener {
     const char* name;
@@ -58,6 +62,14 @@ NewTargetCpt* targetComponentOf(GameObject* model) {
     if (auto* t = model->GetComponent<NewTargetCpt>()) return t;
     for (const auto& c : model->children())
         if (auto* t = c->GetComponent<NewTargetCpt>()) return t;
+    return nullptr;
+}
+
+NewBlockCpt* blockComponentOf(GameObject* model) {
+    if (!model) return nullptr;
+    if (auto* b = model->GetComponent<NewBlockCpt>()) return b;
+    for (const auto& c : model->children())
+        if (auto* b = c->GetComponent<NewBlockCpt>()) return b;
     return nullptr;
 }
 
@@ -346,6 +358,9 @@ void NewRoundPopulation::__shuffleTargets(GameObject* mount, int carrierKind, Ca
         if (NewTargetCpt* t = targetComponentOf(c.get())) {
             const auto sizes = NewShootDefines::getSizeByTargetIdx(t->m_targetType);
             if (!sizes.empty()) size = int(std::ceil(sizes[0]));
+        } else if (NewBlockCpt* b = blockComponentOf(c.get())) {
+            const auto sizes = NewShootDefines::getSizeByBlockIdx(b->m_blockType);
+            if (!sizes.empty()) size = int(std::ceil(sizes[0]));
         }
         if (size == 0) engine::Log::error(" Error :cant get cell size:" + c->name());
         entries.push_back({c.get(), size});
@@ -368,9 +383,17 @@ void NewRoundPopulation::__shuffleTargets(GameObject* mount, int carrierKind, Ca
             continue;
         }
         const glm::vec2 at = cursor + float(e.size) * step / 2.0f;
-        e.obj->transform().setLocalPosition({at.x, at.y, a.z});
-        if (NewTargetCpt* t = targetComponentOf(e.obj)) t->playShowAction();
-        else e.obj->SetActive(true);
+        NewBlockCpt* block = blockComponentOf(e.obj);
+        if (block && block->hasLeg() && block->playHideAction(true)) {
+            // A standing obstacle on legs folds down first and comes up at its new cell.
+            block->showBlockAfterAction(at.x, at.y, a.z);
+            block->playHideAction(false);
+        } else {
+            e.obj->transform().setLocalPosition({at.x, at.y, a.z});
+            if (NewTargetCpt* t = targetComponentOf(e.obj)) t->playShowAction();
+            else if (block) block->playShowAction();
+            else e.obj->SetActive(true);
+        }
         cursor += float(e.size) * step;
     }
     if (carrier && carrier->isBlockOnly()) carrier->setBlockOnlyShow(true);
@@ -390,6 +413,7 @@ void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
     mGroupIdHitNum.clear();
     mTweenCarrier.clear();
     unplacedTargets = 0;
+    m_isXTargetGuide = false;
     if (!mRoot) {
         engine::Log::error("round layout missing: nothing to populate");
         return;
@@ -432,12 +456,13 @@ void NewRoundPopulation::refreshAllRoundBlockNum() {
 }
 
 void NewRoundPopulation::addBlockToCarrier() {
-    const NewLevelModel& model = NewLevelModel::_Instance();
+    NewLevelModel& model = NewLevelModel::_Instance();
     const int L = model.mLevel;
     const int Lc = std::min(L, NewLevelModel::levelLimit());
     const int n = model.roundIdx;
+    const int xLevel = NewShootDefines::blockXStartLevel;
     int count;
-    if (Lc == NewShootDefines::blockXStartLevel) {
+    if (Lc == xLevel) {
         count = n == 1 ? 1 : 0;
     } else if (int perRound = NewShootDefines::getLevelRoundBlockNum(Lc); perRound != -1) {
         count = perRound;
@@ -457,18 +482,158 @@ void NewRoundPopulation::addBlockToCarrier() {
             drum->SetActive(false);
         }
     }
-    if (placeBlocks) {
-        placeBlocks(*this, count);
-        return;
+    if (L == xLevel) {
+        if (GameObject* x = mRoot->Find(kXTargetName)) {
+            if (NewBlockCpt* b = blockComponentOf(x)) {
+                b->reSet();
+                b->mCamera = mCamera;
+            }
+            else x->SetActive(true);
+            --count;
+        }
+        if (n == 1 && PlayerDataModel::_Instance().IsFirstXTarget()) m_isXTargetGuide = true;
+        if (count <= 0) return;
     }
-    engine::Log::info("round " + std::to_string(n) + " has " + std::to_string(count) +
-                      " obstacle(s) to place; this build places none");
+    const int total = count;
+    int xPlaced = 0;
+    for (int i = 0; i < total; ++i) {
+        GameObject* carrier = __getRandomCarrierFromDict(true, false, true);
+        if (!carrier) {
+            engine::Log::warn("!! we cant get a valid targetCarrierView for active");
+            return;
+        }
+        const CBlockConfig* kind = NewShootDefines::getRandomBlock(carrierKindOfTag(*carrier), std::max(0, freeSpace(carrier)));
+        for (int attempt = 0; !kind && attempt < kBlockRetries; ++attempt) {
+            carrier = __getRandomCarrierFromDict(true, false, true);
+            if (!carrier) break;
+            kind = NewShootDefines::getRandomBlock(carrierKindOfTag(*carrier), std::max(0, freeSpace(carrier)));
+        }
+        if (!kind) {
+            engine::Log::error("!! we cant get a valid block for round:" + std::to_string(n) +
+                               ",carrier:" + (carrier ? carrier->name() : std::string("none")));
+            return;
+        }
+        int kindIdx = kind->idx;
+        if (NewShootDefines::freshBlockNewRecoil == 1) {
+            if (isMustNotHitKind(kindIdx)) ++xPlaced;
+            if (i == total - 1 && xPlaced == 0 && L > GameConfigMnger::Must_A_XTarget_Level)
+                if (const CCarrierConfig* cc = NewShootDefines::carrierConfig.find(carrierKindOfTag(*carrier)))
+                    if (const int x = cc->getXTargetBlock(); x > 0) kindIdx = x;
+        }
+        placeBlock(carrier, kindIdx);
+    }
+}
+
+GameObject* NewRoundPopulation::placeBlock(GameObject* carrier, int kindIdx) {
+    const CBlockConfig* kind = NewShootDefines::blockConfig.find(kindIdx);
+    GameObject* mount = mountOf(carrier);
+    auto prefab = NewTargetHelper::_Instance().getBlockByIdx(kindIdx);
+    if (!kind || !mount || !prefab) return nullptr;
+    auto* cui = carrier->GetComponent<CarrierUI>();
+    if (cui && carrierCount(carrier) <= 0) {
+        // An obstacle alone on its carrier must not stand still in the way: it moves.
+        cui->genCarrierInfoWithActiveMotion();
+        if (cui->appearWay == 3) cui->appearWay = 2;
+        cui->clearAni();
+        cui->showCarrier();
+        cui->setBlockOnly(true);
+    }
+    engine::Log::info("     ### Block carrier:" + carrier->name() + " block:" + std::to_string(kindIdx));
+    GameObject* obj = prefab->Instantiate(mount);
+    if (!obj) return nullptr;
+    obj->transform().setLocalPosition({0, 0, 0});
+    obj->transform().setLocalEulerAngles(0, 0, 0);
+    obj->transform().setLocalScale(1);
+    addCount(carrier, kind->getSizeX());
+    if (NewBlockCpt* b = blockComponentOf(obj)) {
+        b->m_blockType = kindIdx;
+        b->m_blockHitType = kind->type;
+        b->mCamera = mCamera;
+        b->refreshLegInfo();
+    }
+    return obj;
+}
+
+bool NewRoundPopulation::isMustNotHitKind(int blockKind) { return blockKind >= 2 && blockKind <= 4; }
+
+bool NewRoundPopulation::mayHoldMustNotHit(int carrierKind) {
+    return carrierKind == 2 || (carrierKind >= 4 && carrierKind <= 8);
+}
+
+int NewRoundPopulation::bossCellBlockKind(int carrierKind, bool isXIndex, bool& xPlaced, int level) {
+    const CCarrierConfig* cc = NewShootDefines::carrierConfig.find(carrierKind);
+    if (!cc) return 0;
+    if (level == 3) return cc->getFlashTargetBlock();
+    if (isXIndex && !xPlaced) {
+        xPlaced = true;
+        return cc->getXTargetBlock();
+    }
+    const int kind = cc->getRandomBlock();
+    if (isMustNotHitKind(kind)) xPlaced = true;
+    return kind;
+}
+
+int NewRoundPopulation::bossXIndex(const std::vector<GameObject*>& obstacleCarriers) {
+    int index = 0;
+    for (size_t i = 0; i < obstacleCarriers.size(); ++i) {
+        GameObject* c = obstacleCarriers[i];
+        if (!mayHoldMustNotHit(carrierKindOfTag(*c))) continue;
+        GameObject* mount = mountOf(c);
+        if (!mount) continue;
+        for (const auto& cell : mount->children()) {
+            if (cell->name() == "p1" || cell->name() == "p2") continue;
+            if (cell->childCount() == 0 && !blockComponentOf(cell.get())) {
+                index = int(i);
+                break;
+            }
+        }
+    }
+    return index;
+}
+
+GameObject* NewRoundPopulation::__getRandomCarrierFromDict(bool calcCapacity, bool isBoss, bool isBlock) {
+    std::vector<GameObject*> kept, preferred;
+    for (const auto& [c, count] : mDictCarrierCount) {
+        auto* cui = c->GetComponent<CarrierUI>();
+        if (isBoss) {
+            if (c->Find(kBossBlockMark)) continue;
+            if (cui && cui->getBossAppearWay() == 3 && count > 0) continue;
+            kept.push_back(c);
+            continue;
+        }
+        if (!isBlock) {
+            kept.push_back(c);
+            continue;
+        }
+        const bool reserved = cui && cui->isBlockCarrier();
+        if (NewShootDefines::freshBlockNewRecoil == 1) {
+            if (!reserved) continue;
+            (count <= 0 ? preferred : kept).push_back(c);
+            continue;
+        }
+        if (reserved) continue;
+        if ((cui && cui->isActiveCarrier()) || count <= 0) kept.push_back(c);
+    }
+    if (!preferred.empty()) return LevelRandom::pick(preferred);
+    if (kept.empty()) return nullptr;
+    GameObject* pick = LevelRandom::pick(kept);
+    if (!calcCapacity || freeSpace(pick) > 0) return pick;
+    for (int i = 0; i < kCarrierRetries; ++i) {
+        pick = LevelRandom::pick(kept);
+        if (freeSpace(pick) > 0) return pick;
+    }
+    engine::Log::error("!!GetRandomCarrierFromDict error");
+    return pick;
 }
 
 void NewRoundPopulation::clearAllTarget() {
     for (const auto& [c, count] : mDictCarrierCount) {
         if (auto* cui = c->GetComponent<CarrierUI>()) cui->reset();
         for (NewTargetCpt* t : c->GetComponentsInChildren<NewTargetCpt>(true)) GameObject::Destroy(&t->gameObject());
+        for (NewBlockCpt* b : c->GetComponentsInChildren<NewBlockCpt>(true)) {
+            if (!m_isXTargetGuide) b->allowDestroy(true);
+            if (b->mCanDestroy) GameObject::Destroy(&b->gameObject());
+        }
     }
     mDictCarrier.clear();
     mDictCarrierCount.clear();

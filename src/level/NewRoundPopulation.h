@@ -29,8 +29,13 @@ public:
     // The tutorial mask of the first round of level 1 (the driver shows and hides it).
     std::function<void(engine::Transform* target)> showGuideMask;
     std::function<void()> hideGuideMask;
-    // Obstacle placement hook; until obstacles are built the round has none.
-    std::function<int(NewRoundPopulation& self, int count)> placeBlocks;
+    // Set by a round that switches the must-not-hit tutorial on (the first meeting in
+    // round 1 of the level where marked obstacles start); the driver runs the caution.
+    bool m_isXTargetGuide = false;
+    // The scene's own marked obstacle, shown only in the level where they start.
+    static constexpr const char* kXTargetName = "x_target_1";
+    // A boss carrier with this child holds fixed obstacle cells.
+    static constexpr const char* kBossBlockMark = "block1";
 
     // Registry of the round.
     std::map<int, std::vector<engine::GameObject*>> mDictCarrier;
@@ -68,6 +73,23 @@ public:
     static int carrierKindOfTag(const engine::GameObject& obj);
     // A boss layout's carrier of fixed obstacle cells (it has a child "block1").
     static bool isObstacleCarrier(const engine::GameObject& carrier);
+
+    // Creates an obstacle of the kind in the carrier's mount and counts its cells; an
+    // obstacle-only carrier is set moving first. Null when the kind has no model.
+    engine::GameObject* placeBlock(engine::GameObject* carrier, int blockKind);
+    // Picks a registered carrier for a target or an obstacle (isBlock), or for a boss
+    // round; null when none may take it.
+    engine::GameObject* __getRandomCarrierFromDict(bool calcCapacity, bool isBoss, bool isBlock);
+    // Obstacle kinds that must not be hit.
+    static bool isMustNotHitKind(int blockKind);
+    // Carrier kinds whose boss cells may hold a marked obstacle.
+    static bool mayHoldMustNotHit(int carrierKind);
+    // The obstacle for an empty boss cell: level 3 only flashes; the carrier at the
+    // marked index gets the round's first marked obstacle; kind 0 leaves it empty.
+    static int bossCellBlockKind(int carrierKind, bool isXIndex, bool& xPlaced, int level);
+    // Index among the obstacle carriers of the last one that may hold a marked obstacle
+    // and has an empty cell; 0 when there is none.
+    static int bossXIndex(const std::vector<engine::GameObject*>& obstacleCarriers);
 
 private:
     void _genCarrierDict(engine::GameObject* root);

@@ -51,6 +51,8 @@
 #include "level/NewShootLevelRound.h"
 #include "level/NewShootLevelRoundUI.h"
 #include "level/NewTargetCpt.h"
+#include "level/NewBlockCpt.h"
+#include "level/BlockMotionHelper.h"
 #include "player/PlayerDataModel.h"
 #include "config/WeaponModel.h"
 #include "config/TableManager.h"
@@ -343,7 +345,14 @@ void NewShootLevelUI::startRound(int a) {
     const int n = std::min(a, 5);
     model.roundIdx = n;
     model.setLevel(model.Level());
-    if (GameObject* view = currentRoundView()) mPopulation->refreshTargets(view->Find("round"));
+    if (GameObject* view = currentRoundView()) {
+        mPopulation->refreshTargets(view->Find("round"));
+        if (mPopulation->m_isXTargetGuide) m_isXTargetGuide = true;
+        // The first level's third round has the scene's own obstacles: they need the
+        // camera for their hit checks.
+        if (model.Level() == 1 && n == 3)
+            for (NewBlockCpt* b : view->GetComponentsInChildren<NewBlockCpt>(true)) b->mCamera = mLevelCamera;
+    }
     if (mRoundStrip) mRoundStrip->setRound(n);
     model.setGameState(NL_LEVEL_STATE::SHOOTING);
     if (mLevelLabel) mLevelLabel->gameObject().SetActive(true);
@@ -384,6 +393,8 @@ void NewShootLevelUI::runCautionSequence() {
             mCaution->SetActive(false);
             if (auto* g = mCaution->GetComponent<engine::CanvasGroup>()) g->setAlpha(1.0f);
             resumeAllCarriers();
+            if (GameObject* view = currentRoundView())
+                for (BlockMotionHelper* m : view->GetComponentsInChildren<BlockMotionHelper>(true)) m->restart();
             showShootTips();
             if (mTipText) mTipText->gameObject().SetActive(true);
         };
@@ -537,6 +548,7 @@ void NewShootLevelUI::onRoundDone() {
     }
     if (model.roundIdx == 1 && m_isXTargetGuide) {
         m_isXTargetGuide = false;
+        mPopulation->m_isXTargetGuide = false;
         PlayerDataModel::_Instance().setFinishFirstXTarget();
     }
     stopRoundTime();
@@ -799,13 +811,36 @@ NewTargetCpt* NewShootLevelUI::targetOf(GameObject* hit) const {
     return nullptr;
 }
 
+NewBlockCpt* NewShootLevelUI::blockOf(GameObject* hit) const {
+    for (int i = 0; hit && i < 3; ++i, hit = hit->parent()) {
+        if (hit->GetComponent<NewTargetCpt>()) return nullptr;
+        if (auto* b = hit->GetComponent<NewBlockCpt>()) return b;
+    }
+    return nullptr;
+}
+
+void NewShootLevelUI::hitBlock(NewBlockCpt* block, const engine::RaycastHit& hit, bool withSound, bool fire) {
+    NewLevelModel& model = NewLevelModel::_Instance();
+    model.hitBlockNumOfRound += 1;
+    if (fire) {
+        if (mAim) mAim->setShootEnable(true);
+        gunShootCoolDown();
+    }
+    block->shootMe(hit, withSound);
+    if (fire) model.setBulletClip(model.bulletClip - 1);
+    placeSpark(hit.point - glm::vec3(0, 0, 0.1f));
+}
+
 void NewShootLevelUI::fireRay(const glm::vec2& screen) {
     NewLevelModel& model = NewLevelModel::_Instance();
     const engine::Ray ray = mLevelCamera->ScreenPointToRay(screen);
     engine::RaycastHit hit;
-    NewTargetCpt* target = engine::Physics::Raycast(ray, hit, kRayLength) ? targetOf(hit.gameObject) : nullptr;
+    const bool met = engine::Physics::Raycast(ray, hit, kRayLength);
+    NewTargetCpt* target = met ? targetOf(hit.gameObject) : nullptr;
     if (!target) {
-        if (mAim) mAim->setShootEnable(false);
+        NewBlockCpt* block = met ? blockOf(hit.gameObject) : nullptr;
+        if (block && block->canHit()) hitBlock(block, hit, true, true);
+        else if (mAim) mAim->setShootEnable(false);
         return;
     }
     if (target->isDestoryed() || !target->canAddHole()) return;
@@ -830,8 +865,20 @@ void NewShootLevelUI::firePellets(const glm::vec2& screen) {
         const glm::vec2 p = screen + insideUnitCircle() * ((2.0f * r + 5.0f) * static_cast<float>(i) * spread);
         const engine::Ray ray = mLevelCamera->ScreenPointToRay(p);
         engine::RaycastHit hit;
-        NewTargetCpt* target = engine::Physics::Raycast(ray, hit, kRayLength) ? targetOf(hit.gameObject) : nullptr;
-        if (!target || target->isDestoryed() || !target->canAddHole()) continue;
+        const bool met = engine::Physics::Raycast(ray, hit, kRayLength);
+        NewTargetCpt* target = met ? targetOf(hit.gameObject) : nullptr;
+        if (!target) {
+            NewBlockCpt* block = met ? blockOf(hit.gameObject) : nullptr;
+            if (!block) continue;
+            if (!block->canHit()) {
+                if (mAim) mAim->setShootEnable(false);
+                continue;
+            }
+            hitBlock(block, hit, !sounded, !fired);
+            fired = sounded = true;
+            continue;
+        }
+        if (target->isDestoryed() || !target->canAddHole()) continue;
         model.hitTargetNumOfRound += 1;
         if (!fired) {
             fired = true;

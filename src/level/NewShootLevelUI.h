@@ -19,6 +19,7 @@ class NewShootLevelReloadingUI;
 class NewRoundPopulation;
 class NewTargetCpt;
 class NL_GuideMaskUI;
+class NewBlockCpt;
 
 namespace engine {
 class Camera;
@@ -141,6 +142,9 @@ private:
     void fireRay(const glm::vec2& screen);
     void firePellets(const glm::vec2& screen);
     NewTargetCpt* targetOf(engine::GameObject* hit) const;
+    NewBlockCpt* blockOf(engine::GameObject* hit) const;
+    // An obstacle hit: counted, shot and sparked; fire spends the trigger's bullet.
+    void hitBlock(NewBlockCpt* block, const engine::RaycastHit& hit, bool withSound, bool fire);
     void placeHole(const engine::RaycastHit& hit, const glm::vec3& toward);
     void placeSpark(const glm::vec3& at);
     void afterKill(NewTargetCpt* target);

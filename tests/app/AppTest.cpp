@@ -29,12 +29,19 @@ TEST(CommandLineTest, ReadsEveryOptionAndRejectsBadValues) {
     ASSERT_TRUE(cl.seed.has_value());
     EXPECT_EQ(*cl.seed, 42u);
     EXPECT_EQ(cl.script, "s.txt");
+    EXPECT_TRUE(cl.recordSessions) << "the desktop game keeps its sessions unless told not to";
+    EXPECT_FALSE(CommandLine::parse({"--no-recording"}).recordSessions);
+    EXPECT_FALSE(CommandLine{}.recordSessions) << "a harness's own command line records nothing";
 
     const ParseCase cases[] = {
         {{"--frames"}, false},        {{"--frames", "-3"}, false}, {{"--frames", "ten"}, false},
         {{"--size", "450"}, false},   {{"--size", "0x800"}, false}, {{"--size", "450x800x2"}, false},
         {{"--seed", "x"}, false},     {{"--bogus"}, false},        {{"--help"}, true},
         {{"--size", "450x800"}, true}, {{}, true},
+        {{"--record", "a.zrec", "--script", "s.txt"}, true}, {{"--replay", "a.zrec", "--size", "450x800"}, true},
+        {{"--replay"}, false},        {{"--replay", "a.zrec", "--script", "s.txt"}, false},
+        {{"--replay", "a.zrec", "--record", "b.zrec"}, false}, {{"--replay", "a.zrec", "--seed", "3"}, false},
+        {{"--bug-report", "out.tar"}, true}, {{"--bug-report"}, false},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::parse(c.args);

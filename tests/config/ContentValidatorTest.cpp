@@ -296,7 +296,7 @@ TEST_F(ContentValidatorLayouts, EachLayoutRuleNamesTheLayoutAndTheFault) {
                  std::ifstream in(dir.file("Mesh/Prefab/Level.json"));
                  scene.assign(std::istreambuf_iterator<char>(in), {});
              }
-             scene.replace(scene.find("\"0,1\""), 5, "\"0,42\"");
+             scene.replace(scene.find("\"0,2,6,9\""), 9, "\"0,42\"");
              std::ofstream(dir.file("Mesh/Prefab/Level.json")) << scene;
          },
          "Mesh/Prefab/Level.json: NewShootDecorateUI: decoration 42 is not in decorateConfig"},

@@ -27,11 +27,13 @@ namespace msg = NewLevelMessages;
 
 namespace {
 
-// Lines that say something the round needs is missing or could not be placed.
+// Lines that say something the round needs is missing, or a target found no room. (An
+// obstacle may find no room when the only moving carriers are full; the round goes on
+// with one obstacle fewer, which is counted, not a fault.)
 bool isMissingResourceLine(const std::string& l) {
     for (const char* bad : {"cannot read", "请检查路径", "does not read", "ERROR", "point is null", "null pos",
                             "cant get cell size", "no this point", "Failed to load", "时间数据错误", "旋转数据错误",
-                            "GetRandomCarrierFromDict error", "round layout missing"})
+                            "round layout missing", "we cant get a valid target for", "not placed; target score now"})
         if (l.find(bad) != std::string::npos) return true;
     return false;
 }
@@ -200,6 +202,7 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     float worstShare = 0;
     int worstLevel = 0;
     std::vector<std::string> problems;
+    int obstaclesWithoutRoom = 0;
     for (int level = 1; level <= 420; ++level) {
         const int rounds = GameConfigMnger::getRoundNumByLevel(level);
         int round = 1 + (level - 1) % rounds;
@@ -215,11 +218,13 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
         if (!o.won)
             problems.push_back(where + " <" + layout + ">: not won: " + o.why + " after " + std::to_string(o.seconds) +
                                " s of " + std::to_string(model().time));
-        for (const auto& l : logs.lines)
-            if (isMissingResourceLine(l)) {
-                problems.push_back(where + " <" + layout + ">: " + l);
+        for (size_t i = 0; i < logs.lines.size(); ++i)
+            if (isMissingResourceLine(logs.lines[i])) {
+                problems.push_back(where + " <" + layout + ">: " + logs.lines[i] + " (after: " +
+                                   (i > 0 ? logs.lines[i - 1] : std::string()) + ")");
                 break;
             }
+        for (const auto& l : logs.lines) obstaclesWithoutRoom += l.find("we cant get a valid block") != std::string::npos || l.find("valid targetCarrierView") != std::string::npos;
         const float share = o.seconds / float(std::max(1, model().time));
         if (share > worstShare) worstShare = share, worstLevel = level;
         endRound();
@@ -228,8 +233,8 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     for (const auto& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " rounds with a fault:\n" << all;
     const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("slowest round: level %d used %.0f%% of the level's time; %.1f s for 420 rounds\n", worstLevel,
-                worstShare * 100, cpu);
+    std::printf("slowest round: level %d used %.0f%% of the level's time; %d obstacles found no room; %.1f s for 420 rounds\n",
+                worstLevel, worstShare * 100, obstaclesWithoutRoom, cpu);
 }
 
 }  // namespace

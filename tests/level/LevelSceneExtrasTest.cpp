@@ -10,6 +10,9 @@
 #include "engine/ui/HollowMask.h"
 #include "engine/ui/Text.h"
 #include "level/NL_GuideMaskUI.h"
+#include "level/NL_GuideSetter.h"
+#include "level/NewBlockCpt.h"
+#include "level/NewTargetHelper.h"
 #include "level/NewShootDecorateUI.h"
 #include "level/SpectrumHelper.h"
 
@@ -145,6 +148,24 @@ TEST_F(LevelSceneExtras, TheSpotlightClosesInOnItsPointAndLetsTouchesThrough) {
     run(1.1f);
     EXPECT_NEAR(ui->mMask->color().a, 0.0f, 1e-3f);
     EXPECT_TRUE(ui->mPanelDesc->activeSelf());
+}
+
+TEST_F(LevelSceneExtras, ATutorialMarkerPutsItsObstacleInGuideModeWhenItFirstComesUp) {
+    auto prefab = NewTargetHelper::_Instance().getBlockByIdx(2);
+    ASSERT_TRUE(prefab);
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    GameObject* obj = prefab->Instantiate(holder);
+    auto* block = obj->GetComponent<NewBlockCpt>();
+    ASSERT_TRUE(block);
+    auto* marker = obj->AddComponent<NL_GuideSetter>();
+    EXPECT_FALSE(block->mIsGuideMode) << "not before it comes up";
+    holder->SetActive(true);
+    EXPECT_TRUE(block->mIsGuideMode);
+    EXPECT_TRUE(marker->applied());
+    // On an object without an obstacle it does nothing.
+    GameObject* plain = GameObject::Create("plain");
+    EXPECT_FALSE(plain->AddComponent<NL_GuideSetter>()->applied());
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ bool isMissingResourceLine(const std::string& l) {
 }
 
 bool isFaultLine(const std::string& l) {
+    // A round whose carriers stand or are full of targets has no room for its obstacle: it
+    // is played without one, as intended. A target without room still says so below
+    // ("cant get a valid target", "not placed").
+    for (const char* skipped : {"!! we cant get a valid targetCarrierView for active", "!! we cant get a valid block",
+                                "!!GetRandomCarrierFromDict error"})
+        if (l.find(skipped) != std::string::npos) return false;
     for (const char* bad : {"cannot read", "请检查路径", "does not read", "ERROR", "Error", "error", "cant get", "!!",
                             "not placed", "point is null", "null pos"})
         if (l.find(bad) != std::string::npos) return true;

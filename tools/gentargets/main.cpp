@@ -1,5 +1,6 @@
 // Builds the shooting level's 3D content from primitives, deterministically:
 //   Mesh/Prefab/target/target_1..26.json   the target models
+//   Mesh/Prefab/target/block_1..14.json    the obstacle models
 //   Mesh/Prefab/round/r_*.json             the normal round layouts
 //   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
 //   Mesh/Prefab/decorates/*.json           the scenery of the round areas
@@ -390,6 +391,253 @@ J targetModel(const Kind& k) {
             {"children", children}};
 }
 
+// ---------- obstacles ----------
+
+// Obstacles never pass for targets: can't-hit steel is dark grey with rivets, the
+// must-not-hit kinds are danger red with a white cross and a slow pulse, flash
+// obstacles are white-yellow with a bulb, smoke obstacles are dark canisters.
+const char* kSteel = "#4b5260";
+const char* kSteelDark = "#2b303a";
+const char* kRivet = "#9aa3b3";
+const char* kDanger = "#ff3b3b";
+
+enum class BlockLook { Plate, Door, Shield, Pipes, Safe, Girder, Barrier, SignRound, SignSquare, SignDiamond,
+                       Lamp, FlashCan, FlashBox, Smoke };
+
+struct BlockKind {
+    int idx;
+    int type;  // 1, 5 can't hit; 2 must not hit; 3 flash; 4 smoke
+    BlockLook look;
+};
+
+const std::vector<BlockKind> kBlocks = {
+    {1, 1, BlockLook::Plate},        {2, 2, BlockLook::SignRound},  {3, 2, BlockLook::SignSquare},
+    {4, 2, BlockLook::SignDiamond},  {5, 5, BlockLook::Door},       {6, 5, BlockLook::Shield},
+    {7, 5, BlockLook::Pipes},        {8, 4, BlockLook::Smoke},      {9, 3, BlockLook::Lamp},
+    {10, 3, BlockLook::FlashCan},    {11, 3, BlockLook::FlashBox},  {12, 1, BlockLook::Safe},
+    {13, 1, BlockLook::Girder},      {14, 1, BlockLook::Barrier},
+};
+
+void rivets(Body& b, float w, float y0, float h, float z, int perSide) {
+    int n = 0;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < perSide; ++i) {
+            const float x = perSide == 1 ? 0.0f : -w / 2 + w * float(i) / float(perSide - 1);
+            b.parts.push_back(mesh("rivet" + std::to_string(n++), "sphere", vec(x, row ? y0 + h : y0, z), vec(0.07f, 0.07f, 0.04f), kRivet));
+        }
+}
+
+// A white saltire on a red face, facing the shooter.
+void whiteCross(Body& b, float cy, float size, float z) {
+    for (int i = 0; i < 2; ++i)
+        b.parts.push_back(mesh("cross" + std::to_string(i), "box", vec(0, cy, z), vec(size, size * 0.2f, 0.02f), "#ffffff",
+                               vec(0, 0, i ? -45.0f : 45.0f), {{"lit", false}}));
+}
+
+Body blockBody(const BlockKind& k) {
+    Body b;
+    switch (k.look) {
+    case BlockLook::Plate: {  // a riveted steel plate on two feet, ribs across
+        const float w = 0.8f, h = 0.95f, y0 = 0.1f;
+        for (int i = 0; i < 2; ++i)
+            b.parts.push_back(mesh("foot" + std::to_string(i), "box", vec(i ? 0.28f : -0.28f, 0.05f, 0.08f), vec(0.14f, 0.1f, 0.4f), kSteelDark));
+        b.parts.push_back(mesh("plate", "box", vec(0, y0 + h / 2, 0), vec(w, h, 0.1f), kSteel));
+        for (int i = 0; i < 2; ++i)
+            b.parts.push_back(mesh("rib" + std::to_string(i), "box", vec(0, y0 + h * (0.35f + 0.3f * float(i)), -0.06f), vec(w * 0.9f, 0.06f, 0.03f), kSteelDark));
+        rivets(b, w * 0.84f, y0 + 0.07f, h - 0.14f, -0.065f, 3);
+        b.collider = vec(w, h + y0, 0.2f);
+        b.center = vec(0, (h + y0) / 2, 0);
+        b.top = h + y0;
+        break;
+    }
+    case BlockLook::Door: {  // a tall narrow steel door with a view slit
+        const float w = 0.62f, h = 1.35f;
+        b.parts.push_back(mesh("door", "box", vec(0, h / 2, 0), vec(w, h, 0.12f), kSteel));
+        b.parts.push_back(mesh("frame", "box", vec(0, h / 2, 0.01f), vec(w + 0.1f, h + 0.06f, 0.1f), kSteelDark));
+        b.parts.push_back(mesh("slit", "box", vec(0, h * 0.78f, -0.065f), vec(w * 0.6f, 0.06f, 0.02f), "#0d1018", nullptr, {{"lit", false}}));
+        rivets(b, w * 0.8f, 0.08f, h - 0.16f, -0.07f, 2);
+        b.collider = vec(w + 0.1f, h, 0.2f);
+        b.center = vec(0, h / 2, 0);
+        b.top = h;
+        break;
+    }
+    case BlockLook::Shield: {  // a round steel shield with a boss and a ring of rivets
+        const float d = 0.82f, cy = 0.5f;
+        b.parts.push_back(mesh("stand", "box", vec(0, 0.06f, 0.12f), vec(0.5f, 0.12f, 0.3f), kSteelDark));
+        b.parts.push_back(mesh("disc", "cylinder", vec(0, cy, 0), vec(d, 0.12f, d), kSteel, vec(90, 0, 0)));
+        b.parts.push_back(mesh("rim", "cylinder", vec(0, cy, 0.01f), vec(d + 0.06f, 0.1f, d + 0.06f), kSteelDark, vec(90, 0, 0)));
+        b.parts.push_back(mesh("boss", "sphere", vec(0, cy, -0.07f), vec(0.22f, 0.22f, 0.12f), kRivet));
+        for (int i = 0; i < 8; ++i) {
+            const float a = float(i) * 3.14159265f / 4.0f;
+            b.parts.push_back(mesh("rivet" + std::to_string(i), "sphere", vec(std::cos(a) * d * 0.38f, cy + std::sin(a) * d * 0.38f, -0.065f),
+                                   vec(0.06f, 0.06f, 0.04f), kRivet));
+        }
+        b.collider = vec(d, cy + d / 2, 0.2f);
+        b.center = vec(0, (cy + d / 2) / 2, 0);
+        b.top = cy + d / 2;
+        break;
+    }
+    case BlockLook::Pipes: {  // three steel pipes stacked, open ends towards the shooter
+        const float r = 0.36f;
+        const float pos[3][2] = {{-0.2f, r / 2}, {0.2f, r / 2}, {0.0f, r * 1.37f}};
+        for (int i = 0; i < 3; ++i) {
+            b.parts.push_back(mesh("pipe" + std::to_string(i), "cylinder", vec(pos[i][0], pos[i][1], 0), vec(r, 0.6f, r), kSteel, vec(90, 0, 0)));
+            b.parts.push_back(mesh("bore" + std::to_string(i), "cylinder", vec(pos[i][0], pos[i][1], -0.301f), vec(r * 0.6f, 0.01f, r * 0.6f), "#0d1018",
+                                   vec(90, 0, 0), {{"lit", false}}));
+        }
+        b.parts.push_back(mesh("strap", "box", vec(0, r * 0.9f, -0.1f), vec(0.8f, 0.05f, 0.05f), kSteelDark, vec(0, 0, 0)));
+        b.collider = vec(0.8f, r * 1.9f, 0.6f);
+        b.center = vec(0, r * 0.95f, 0);
+        b.top = r * 1.9f;
+        break;
+    }
+    case BlockLook::Safe: {  // a heavy steel safe with a dial and a handle
+        const float w = 0.78f, h = 0.9f;
+        b.parts.push_back(mesh("body", "box", vec(0, h / 2, 0), vec(w, h, 0.6f), kSteelDark));
+        b.parts.push_back(mesh("door", "box", vec(0, h / 2, -0.305f), vec(w * 0.82f, h * 0.82f, 0.02f), kSteel));
+        b.parts.push_back(mesh("dial", "cylinder", vec(-0.1f, h * 0.55f, -0.33f), vec(0.22f, 0.04f, 0.22f), kRivet, vec(90, 0, 0)));
+        b.parts.push_back(mesh("handle", "box", vec(0.2f, h * 0.55f, -0.33f), vec(0.05f, 0.2f, 0.04f), kRivet));
+        rivets(b, w * 0.86f, 0.06f, h - 0.12f, -0.31f, 2);
+        b.collider = vec(w, h, 0.6f);
+        b.center = vec(0, h / 2, 0);
+        b.top = h;
+        break;
+    }
+    case BlockLook::Girder: {  // an H of steel girders: two uprights and a cross beam
+        const float w = 0.8f, h = 1.1f;
+        for (int i = 0; i < 2; ++i)
+            b.parts.push_back(mesh("upright" + std::to_string(i), "box", vec(i ? w / 2 - 0.08f : -w / 2 + 0.08f, h / 2, 0), vec(0.16f, h, 0.22f), kSteel));
+        b.parts.push_back(mesh("beam", "box", vec(0, h * 0.55f, 0), vec(w, 0.26f, 0.18f), kSteel));
+        b.parts.push_back(mesh("web", "box", vec(0, h * 0.55f, -0.095f), vec(w * 0.9f, 0.08f, 0.01f), kSteelDark));
+        rivets(b, w - 0.16f, h * 0.48f, h * 0.14f, -0.1f, 3);
+        b.collider = vec(w, h, 0.22f);
+        b.center = vec(0, h / 2, 0);
+        b.top = h;
+        break;
+    }
+    case BlockLook::Barrier: {  // a low, wide steel barrier, sloped towards the shooter
+        const float w = 0.84f, h = 0.7f;
+        b.parts.push_back(mesh("base", "box", vec(0, 0.12f, 0), vec(w, 0.24f, 0.5f), kSteelDark));
+        b.parts.push_back(mesh("face", "box", vec(0, 0.42f, 0.02f), vec(w * 0.96f, 0.5f, 0.12f), kSteel, vec(-14, 0, 0)));
+        b.parts.push_back(mesh("top", "box", vec(0, h - 0.03f, 0.08f), vec(w * 0.9f, 0.06f, 0.2f), kSteelDark));
+        rivets(b, w * 0.82f, 0.28f, 0.26f, -0.1f, 3);
+        b.collider = vec(w, h, 0.5f);
+        b.center = vec(0, h / 2, 0);
+        b.top = h;
+        break;
+    }
+    case BlockLook::SignRound:
+    case BlockLook::SignSquare:
+    case BlockLook::SignDiamond: {  // a red sign with a white cross on a post
+        const float cy = 0.72f, size = 0.66f;
+        b.parts.push_back(mesh("post", "box", vec(0, cy / 2, 0.06f), vec(0.1f, cy, 0.1f), "#6b7590"));
+        b.parts.push_back(mesh("foot", "box", vec(0, 0.04f, 0.06f), vec(0.4f, 0.08f, 0.3f), "#4a5670"));
+        if (k.look == BlockLook::SignRound) {
+            b.parts.push_back(mesh("rim", "cylinder", vec(0, cy, 0.005f), vec(size + 0.08f, 0.08f, size + 0.08f), "#ffffff", vec(90, 0, 0)));
+            b.parts.push_back(mesh("sign", "cylinder", vec(0, cy, 0), vec(size, 0.1f, size), kDanger, vec(90, 0, 0)));
+        } else {
+            const float rz = k.look == BlockLook::SignDiamond ? 45.0f : 0.0f;
+            const float s = k.look == BlockLook::SignDiamond ? size * 0.74f : size * 0.9f;
+            b.parts.push_back(mesh("rim", "box", vec(0, cy, 0.005f), vec(s + 0.08f, s + 0.08f, 0.08f), "#ffffff", vec(0, 0, rz)));
+            b.parts.push_back(mesh("sign", "box", vec(0, cy, 0), vec(s, s, 0.1f), kDanger, vec(0, 0, rz)));
+        }
+        whiteCross(b, cy, size * 0.62f, -0.06f);
+        b.collider = vec(size + 0.08f, cy + size / 2 + 0.05f, 0.16f);
+        b.center = vec(0, (cy + size / 2 + 0.05f) / 2, 0);
+        b.top = cy + size / 2;
+        b.shardColors = {kDanger, "#ffffff", kDanger, kDanger, "#ffffff", kDanger};
+        break;
+    }
+    case BlockLook::Lamp: {  // a stage lamp: a big bulb in a yellow cage
+        const float cy = 0.62f;
+        b.parts.push_back(mesh("base", "cylinder", vec(0, 0.06f, 0), vec(0.5f, 0.12f, 0.5f), "#e8d24a"));
+        b.parts.push_back(mesh("stem", "cylinder", vec(0, 0.25f, 0), vec(0.12f, 0.3f, 0.12f), "#f7f1d0"));
+        b.parts.push_back(mesh("bulb", "sphere", vec(0, cy, 0), vec(0.52f, 0.58f, 0.52f), "#fffbe0", nullptr, {{"lit", false}}));
+        b.parts.push_back(mesh("glow", "sphere", vec(0, cy, 0), vec(0.7f, 0.76f, 0.7f), "#fff3a040", nullptr, {{"lit", false}}));
+        for (int i = 0; i < 3; ++i)
+            b.parts.push_back(mesh("cage" + std::to_string(i), "box", vec(0, cy, 0), vec(0.05f, 0.66f, 0.05f), "#ffd23f", vec(0, 60.0f * float(i), 0)));
+        b.collider = vec(0.6f, cy + 0.33f, 0.6f);
+        b.center = vec(0, (cy + 0.33f) / 2, 0);
+        b.top = cy + 0.33f;
+        break;
+    }
+    case BlockLook::FlashCan: {  // a white flash canister with a bright bulb on top
+        const float h = 0.7f, w = 0.44f;
+        b.parts.push_back(mesh("body", "cylinder", vec(0, h / 2, 0), vec(w, h, w), "#f7f1d0"));
+        b.parts.push_back(mesh("band", "cylinder", vec(0, h * 0.6f, 0), vec(w * 1.06f, 0.12f, w * 1.06f), "#ffd23f"));
+        b.parts.push_back(mesh("lever", "box", vec(w * 0.45f, h * 0.7f, -0.05f), vec(0.06f, h * 0.5f, 0.08f), "#e8d24a"));
+        b.parts.push_back(mesh("bulb", "sphere", vec(0, h + 0.14f, 0), vec(0.3f, 0.3f, 0.3f), "#fffbe0", nullptr, {{"lit", false}}));
+        b.collider = vec(w + 0.1f, h + 0.3f, w + 0.1f);
+        b.center = vec(0, (h + 0.3f) / 2, 0);
+        b.top = h + 0.3f;
+        break;
+    }
+    case BlockLook::FlashBox: {  // a flash unit: a yellow box with a round reflector and bulb
+        const float w = 0.72f, h = 0.62f;
+        b.parts.push_back(mesh("box", "box", vec(0, h / 2, 0), vec(w, h, 0.4f), "#ffe066"));
+        b.parts.push_back(mesh("reflector", "cylinder", vec(0, h / 2, -0.21f), vec(0.5f, 0.04f, 0.5f), "#f7f1d0", vec(90, 0, 0)));
+        b.parts.push_back(mesh("bulb", "sphere", vec(0, h / 2, -0.24f), vec(0.24f, 0.24f, 0.12f), "#fffbe0", nullptr, {{"lit", false}}));
+        b.parts.push_back(mesh("grip", "box", vec(0, h + 0.08f, 0.05f), vec(0.4f, 0.1f, 0.16f), "#e8d24a"));
+        b.collider = vec(w, h + 0.13f, 0.45f);
+        b.center = vec(0, (h + 0.13f) / 2, 0);
+        b.top = h + 0.13f;
+        break;
+    }
+    case BlockLook::Smoke: {  // two dark smoke canisters with valves, two cells wide
+        const float h = 0.8f, w = 0.5f;
+        for (int i = 0; i < 2; ++i) {
+            const float x = i ? 0.42f : -0.42f;
+            const std::string n = std::to_string(i);
+            b.parts.push_back(mesh("can" + n, "cylinder", vec(x, h / 2, 0), vec(w, h, w), "#2a2f38"));
+            b.parts.push_back(mesh("band" + n, "cylinder", vec(x, h * 0.65f, 0), vec(w * 1.05f, 0.1f, w * 1.05f), "#8d99b3"));
+            b.parts.push_back(mesh("valve" + n, "cylinder", vec(x, h + 0.06f, 0), vec(0.14f, 0.12f, 0.14f), "#5d6d8f"));
+            b.parts.push_back(mesh("knob" + n, "box", vec(x, h + 0.14f, 0), vec(0.24f, 0.05f, 0.06f), "#8d99b3"));
+        }
+        b.collider = vec(1.4f, h + 0.2f, w);
+        b.center = vec(0, (h + 0.2f) / 2, 0);
+        b.top = h + 0.2f;
+        break;
+    }
+    }
+    if (b.shardColors.empty()) b.shardColors = {kSteel, kSteelDark, kSteel, kRivet, kSteel, kSteelDark};
+    return b;
+}
+
+// The grey cloud a smoke obstacle puffs when hit: a thick bank in front of it that thins.
+J smokeCloud() {
+    J ps = {{"type", "ParticleSystem"}, {"duration", 5.0}, {"loop", true}, {"playOnAwake", false},
+            {"startLifetime", J::array({1.6, 2.6})}, {"startSpeed", J::array({0.3, 0.9})},
+            {"startSize", J::array({0.9, 1.6})}, {"startColor", "#c9d0dcd0"}, {"gravity", 0.25},
+            {"rate", 16}, {"maxParticles", 64}, {"shape", "sphere"}, {"radius", 0.5},
+            {"sprite", "Generated/particle_soft"}, {"worldSpace", false},
+            {"sizeOverLifetime", J::array({J::array({0, 0.6}), J::array({1, 1.8})})},
+            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5e0"}), J::array({0.6, "#aab3c2a0"}), J::array({1, "#8d99b300"})})}};
+    return {{"name", "smoke"}, {"active", false}, {"transform", xform(vec(0, 0.7f, -0.5f))}, {"components", J::array({ps})}};
+}
+
+J blockModel(const BlockKind& k) {
+    Body b = blockBody(k);
+    const float width = k.look == BlockLook::Smoke ? 1.6f : 0.85f;
+    J children = J::array();
+    // The first child is the obstacle's action timer; a shadow disc does that job.
+    children.push_back(mesh("shadow", "cylinder", vec(0, 0.005f, 0), vec(width * 0.95f, 0.01f, 0.6f), "#0b1020a0", nullptr,
+                            {{"lit", false}}));
+    children.push_back({{"name", "thing"}, {"transform", xform(vec(0, 0, 0))},
+                        {"components", J::array({{{"type", "BoxCollider"}, {"size", b.collider}, {"center", b.center}}})},
+                        {"children", b.parts}});
+    J refs = {{"thing", "thing"}};
+    if (k.type == 2) {
+        children.push_back(breakAnimation(b, width));
+        refs["ani"] = "ani";
+    }
+    if (k.type == 4) children.push_back(smokeCloud());
+    J comps = J::array({{{"type", "NewBlockCpt"}, {"m_blockType", k.idx}, {"m_blockHitType", k.type}, {"refs", refs}}});
+    // The marked kinds pulse slowly in their own red.
+    if (k.type == 2) comps.push_back({{"type", "Highlight"}, {"color", "#ff8a8a"}, {"period", 2.4}, {"strength", 0.22}});
+    return {{"name", "block_" + std::to_string(k.idx)}, {"transform", xform(vec(0, 0, 0))}, {"components", comps},
+            {"children", children}};
+}
+
 // ---------- unlock previews ----------
 
 // The result page's picture of a newly unlocked target: the model seen straight from the
@@ -561,7 +809,7 @@ int wholeRouteSet(const std::string& about, int kind, float x, float y, float z)
     s.loop.push_back({at(-0.6f, 0), at(0.6f, 0)});
     switch (kind) {
     case 2:  // a wire slides in along its cable from either side
-        s.oneWay = {{at(-4.2f, 0), at(0, 0)}, {at(4.2f, 0), at(0, 0)}};
+        s.oneWay = {{at(-3.9f, 0), at(0, 0)}, {at(3.9f, 0), at(0, 0)}};
         break;
     case 6:  // a cross dips in the middle of its sway
         s.loop.push_back({at(-0.6f, 0), at(0, -0.3f), at(0.6f, 0), at(0, -0.3f)});
@@ -617,14 +865,20 @@ J routeData() {
     return {{"pointConfig", points}, {"routeConfig", routes}, {"routeMusterConfig", sets}};
 }
 
+// Cells 0.8 apart: a one-cell target is at most 0.85 wide, a two-cell one 1.5.
+constexpr float kCellPitch = 0.8f;
+// Seven cells a row: a round's targets, its bottles and its obstacles with room to spare,
+// as targets and obstacles pick their carrier at random.
+constexpr int kRowCells = 7;
+
 struct CarrierSpec {
     std::string name;
     int kind = 1;
     int group = 1;
-    int capacity = 6;
+    int capacity = kRowCells;
     int emotionIdx = kMountSway;
     int t1 = 1400, t2 = 2200;
-    float span = 0.9f * 5;  // p1 -> p2: cells 0.9 apart
+    float span = kCellPitch * 6;  // p1 -> p2
 };
 
 CarrierSpec spec(const std::string& name, int kind, int group, int capacity, int emotionIdx) {
@@ -634,7 +888,7 @@ CarrierSpec spec(const std::string& name, int kind, int group, int capacity, int
     c.group = group;
     c.capacity = capacity;
     c.emotionIdx = emotionIdx;
-    c.span = 0.9f * float(capacity - 1);
+    c.span = kCellPitch * float(capacity - 1);
     return c;
 }
 
@@ -673,17 +927,25 @@ J layoutRoot(const std::string& name, J children) {
 }
 
 J tableCarrier(const std::string& name, float y, float z, int group) {
-    CarrierSpec c = spec(name, 1, group, 6, kMountSway);
+    CarrierSpec c = spec(name, 1, group, kRowCells, kMountSway);
     return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.2f, y, group % 2 ? kFrame : kTop), mountNode(c, 0));
+}
+
+// The scene's own marked obstacle ("x_target_1", hidden until the level where marked
+// obstacles start shows it) stands behind a row of targets, peeking out between them.
+J xTarget(float y, float z) {
+    return {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
+            {"transform", xform(vec(0.45f, y, z))}};
 }
 
 J rTable() {
     J ch = J::array();
     const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.9f, 1.8f, 2.7f};
     for (int i = 0; i < 4; ++i) {
-        CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, 6, kMountSway);
+        CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, kRowCells, kMountSway);
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.2f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
+    ch.push_back(xTarget(1.8f, 0.55f));
     return layoutRoot("r_table", ch);
 }
 
@@ -695,7 +957,7 @@ void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float heig
     const char* names[] = {"mainFloor", "firstFloor", "secondFloor", "thirdFloor"};
     int i = 0;
     for (const auto& [kind, y] : rows) {
-        CarrierSpec c = spec(names[i++], kind, group, 6, kMountSway);
+        CarrierSpec c = spec(names[i++], kind, group, kRowCells, kMountSway);
         ch.push_back(carrierNode(c, vec(0, y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
     }
 }
@@ -703,13 +965,14 @@ void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float heig
 J rFloor() {
     J ch = J::array();
     shelfRows(ch, {{5, 1.5f}, {3, 3.3f}, {4, 5.1f}, {3, 6.9f}}, 8.4f, 1);
+    ch.push_back(xTarget(1.5f, 0.55f));
     return layoutRoot("r_floor", ch);
 }
 
 // A wire: a trolley on its cable with a shelf hanging from two ropes. The carrier rests
 // where the trolley is; its route set moves it there in layout space.
 J wireCarrier(const std::string& name, float x, float cableY, int group, const std::string& layout) {
-    CarrierSpec c = spec(name, 2, group, 6, wholeRouteSet(layout + "/" + name, 2, x, cableY, 0));
+    CarrierSpec c = spec(name, 2, group, kRowCells, wholeRouteSet(layout + "/" + name, 2, x, cableY, 0));
     const float shelfY = -1.5f;
     J g = J::array();
     g.push_back(mesh("trolley", "box", vec(0, 0, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
@@ -758,13 +1021,13 @@ J crossCarrier(const std::string& name, float beamY, float z, int capacity, cons
 J rCross() {
     J ch = J::array();
     const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.8f, 1.6f, 2.4f};
-    for (int i = 0; i < 4; ++i) ch.push_back(crossCarrier("cross" + std::to_string(i + 1), ys[i], zs[i], 6, "r_cross"));
+    for (int i = 0; i < 4; ++i) ch.push_back(crossCarrier("cross" + std::to_string(i + 1), ys[i], zs[i], kRowCells, "r_cross"));
     return layoutRoot("r_cross", ch);
 }
 
 // A roof section: a beam with a shelf hanging on two rods; the carrier rests at the beam.
 J roofCarrier(const std::string& name, int kind, float beamY, int group, const std::string& layout) {
-    CarrierSpec c = spec(name, kind, group, 6, wholeRouteSet(layout + "/" + name, kind, 0, beamY, 0));
+    CarrierSpec c = spec(name, kind, group, kRowCells, wholeRouteSet(layout + "/" + name, kind, 0, beamY, 0));
     const float shelfY = -1.25f;
     J g = J::array();
     g.push_back(mesh("beam", "box", vec(0, 0, 0.2f), vec(6.0f, 0.3f, 0.5f), kFrame));
@@ -822,6 +1085,7 @@ J rTableWire() {
         cable(ch, "cable" + std::to_string(i), cables[i]);
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 2, "r_table_wire"));
     }
+    ch.push_back(xTarget(1.8f, 0.55f));
     return layoutRoot("r_table_wire", ch);
 }
 
@@ -836,9 +1100,9 @@ J rFloorRoof() {
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.6f, 0.0f, 6, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross2", 3.3f, 0.8f, 6, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross3", 5.0f, 1.6f, 6, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross1", 1.6f, 0.0f, kRowCells, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross2", 3.3f, 0.8f, kRowCells, "r_cross_lifter"));
+    ch.push_back(crossCarrier("cross3", 5.0f, 1.6f, kRowCells, "r_cross_lifter"));
     const float xs[] = {-1.85f, 1.85f};
     int n = 0;
     for (float x : xs) {
@@ -1065,6 +1329,8 @@ int main(int argc, char** argv) {
                     ok &= emit(out, src, "Mesh/Prefab/ui/unlock_" + std::to_string(level) + ".json", unlockPreview(k, level));
         ok &= routesMatch(src / "Json/newLevelConfig.json", routeData());
     }
+    for (const BlockKind& k : kBlocks)
+        ok &= emit(out, src, "Mesh/Prefab/target/block_" + std::to_string(k.idx) + ".json", blockModel(k));
     ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());

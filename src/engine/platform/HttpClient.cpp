@@ -1,4 +1,5 @@
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpTap.h"
 
 #include <curl/curl.h>
 
@@ -168,6 +169,29 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::get(const std::string& url, Callback done, std::weak_ptr<void> owner) {
+    if (HttpTap* tap = HttpTap::current()) {
+        const uint64_t id = HttpTap::nextId();
+        std::weak_ptr<void> none;
+        const bool hasOwner = owner.owner_before(none) || none.owner_before(owner);
+        std::weak_ptr<Core> weakCore = core_;
+        const unsigned generation = core_->generation.load();
+        core_->pending.fetch_add(1);
+        // The same rules as an answer from the worker: a cancelled request or a gone owner hears nothing.
+        auto deliver = [weakCore, done, owner, hasOwner, generation](const HttpResult& result) {
+            auto alive = weakCore.lock();
+            if (!alive) return;
+            alive->pending.fetch_sub(1);
+            if (alive->generation.load() != generation) return;
+            if (hasOwner && owner.expired()) return;
+            if (done) done(result);
+        };
+        if (tap->takeOver(id, redactedUrl(url), deliver)) return;
+        core_->pending.fetch_sub(1);
+        done = [id, done = std::move(done)](const HttpResult& result) {
+            if (HttpTap* t = HttpTap::current()) t->answered(id, result);
+            if (done) done(result);
+        };
+    }
     auto t = std::make_unique<Transfer>();
     t->easy = curl_easy_init();
     t->url = url;

@@ -562,6 +562,11 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view fall
 
 bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+bool KeyValueStore::isInteger(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int64_t>(it->second);
+}
+
 std::vector<std::string> KeyValueStore::keys() const {
     std::vector<std::string> out;
     out.reserve(values_.size());

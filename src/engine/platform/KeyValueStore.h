@@ -111,6 +111,8 @@ public:
     int64_t getInt(std::string_view key, int64_t fallback = 0) const;
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
     bool has(std::string_view key) const;
+    // True when the key holds an integer (false for text and for a missing key).
+    bool isInteger(std::string_view key) const;
     std::vector<std::string> keys() const;
 
     // True when the change is committed to the file (or batched in an open transaction);

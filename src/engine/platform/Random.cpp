@@ -102,6 +102,22 @@ void Random::setMasterSeed(uint64_t seed) {
     for (auto& [name, r] : s.byName) r->reseed(streamSeed(seed, name));
 }
 
+uint64_t Random::streamsDigest() {
+    auto& s = streams();
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    };
+    mix(s.master);
+    for (auto& [name, r] : s.byName) {
+        for (unsigned char c : name) mix(c);
+        for (uint64_t w : r->s_) mix(w);
+    }
+    return h;
+}
+
 uint64_t Random::masterSeed() {
     streams().ensureSeeded();
     return streams().master;

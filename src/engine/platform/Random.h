@@ -32,6 +32,9 @@ public:
     // Re-derives every stream, the existing ones included.
     static void setMasterSeed(uint64_t seed);
     static uint64_t masterSeed();
+    // A fingerprint of every named stream's name and position: two runs that drew the
+    // same numbers from the same streams agree on it.
+    static uint64_t streamsDigest();
     // Seed of a named stream under a given master seed.
     static uint64_t streamSeed(uint64_t master, std::string_view name);
 

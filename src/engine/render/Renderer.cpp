@@ -155,9 +155,14 @@ void Renderer::setFullscreen(bool on) {
     windowStale_ = true;
 }
 
+void Renderer::setFixedCanvasHeight(int h) {
+    fixedCanvasH_ = h > 0 ? std::clamp(h, kCanvasHeight, kMaxCanvasHeight - 1) : 0;
+    if (renderer_) updateCanvasSize();
+}
+
 void Renderer::updateCanvasSize() {
     auto [sw, sh] = screenSize();
-    int h = canvasHeightFor(sw, sh);
+    int h = fixedCanvasH_ > 0 ? fixedCanvasH_ : canvasHeightFor(sw, sh);
     if (h == canvasH_) return;
     canvasH_ = h;
     canvasW_ = kCanvasWidth;

@@ -78,6 +78,9 @@ public:
     std::pair<int, int> screenSize() const;
     // Headless: pretend the screen changed shape (the canvas follows at the next frame).
     void setScreenSize(int w, int h);
+    // Keeps the canvas this tall whatever the window's shape (a replay shows the canvas the
+    // recorded session had); 0 lets the window's shape decide again.
+    void setFixedCanvasHeight(int h);
     // Maps a window pixel (top-left origin) to a canvas pixel (top-left origin).
     std::pair<float, float> windowToCanvas(float x, float y) const;
 
@@ -199,6 +202,7 @@ private:
     bool headless_ = false;
     int screenW_ = 0, screenH_ = 0;
     int canvasW_ = kCanvasWidth, canvasH_ = kCanvasHeight;
+    int fixedCanvasH_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // SDL's software renderer on the canvas surface
     SDL_Surface* surface_ = nullptr;    // the canvas itself

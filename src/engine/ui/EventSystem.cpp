@@ -78,7 +78,23 @@ PointerEventData EventSystem::eventData(glm::vec2 p) const {
     return e;
 }
 
+EventSystem::Outer::Outer(EventSystem& s, const InputEvent& e) : s_(s) {
+    if (s_.depth_++ == 0 && s_.muted_ == 0 && s_.observer_) s_.observer_(e);
+}
+
+bool EventSystem::apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Down: pointerDown(e.point); return true;
+        case InputEvent::Kind::Move: pointerMove(e.point); return true;
+        case InputEvent::Kind::Up: pointerUp(e.point); return true;
+        case InputEvent::Kind::Cancel: cancel(); return true;
+        case InputEvent::Kind::Wheel: return wheel(e.point, e.amount);
+        default: return false;
+    }
+}
+
 void EventSystem::pointerDown(glm::vec2 p) {
+    Outer outer(*this, InputEvent::pointer(InputEvent::Kind::Down, p));
     if (down_) pointerUp(last_);
     UI::layout();
     down_ = true;
@@ -100,6 +116,7 @@ void EventSystem::pointerDown(glm::vec2 p) {
 }
 
 void EventSystem::pointerMove(glm::vec2 p) {
+    Outer outer(*this, InputEvent::pointer(InputEvent::Kind::Move, p));
     if (!down_) {
         last_ = p;
         return;
@@ -122,6 +139,7 @@ void EventSystem::pointerMove(glm::vec2 p) {
 
 void EventSystem::pointerUp(glm::vec2 p) {
     if (!down_) return;
+    Outer outer(*this, InputEvent::pointer(InputEvent::Kind::Up, p));
     if (p != last_) pointerMove(p);
     UI::layout();
     PointerEventData e = eventData(p);
@@ -147,6 +165,9 @@ void EventSystem::pointerUp(glm::vec2 p) {
 
 bool EventSystem::wheel(glm::vec2 screen, float notches) {
     if (notches == 0) return false;
+    InputEvent report = InputEvent::pointer(InputEvent::Kind::Wheel, screen);
+    report.amount = notches;
+    Outer outer(*this, report);
     for (GameObject* o = UI::raycast(screen); o; o = o->parent())
         if (auto* list = o->GetComponent<ScrollRect>(); list && list->enabled() && list->content()) {
             // Up (positive) shows what lies above.
@@ -158,6 +179,7 @@ bool EventSystem::wheel(glm::vec2 screen, float notches) {
 
 void EventSystem::cancel() {
     if (!down_) return;
+    Outer outer(*this, InputEvent::of(InputEvent::Kind::Cancel));
     clickCancelled_ = true;
     pointerUp(last_);
 }

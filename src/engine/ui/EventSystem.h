@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/InputEvent.h"
 #include "engine/ui/PointerEvents.h"
 
 union SDL_Event;
@@ -47,7 +49,36 @@ public:
     // the renderer's letterbox onto the canvas and turned y up. True when used.
     bool handleSdlEvent(const SDL_Event& e, const Renderer& renderer);
 
+    // Sees every finger and wheel input as it is made from outside (SDL, a script, a bot),
+    // once per outer call: a press that first lifts a finger still down is one Down.
+    // A recorder listens here; inputs made while a Mute is alive are not reported (taps that
+    // the game makes itself in answer to a key, which a replay makes again from the key).
+    using Observer = std::function<void(const InputEvent&)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+    class Mute {
+    public:
+        explicit Mute(EventSystem& events) : events_(events) { ++events_.muted_; }
+        ~Mute() { --events_.muted_; }
+        Mute(const Mute&) = delete;
+        Mute& operator=(const Mute&) = delete;
+
+    private:
+        EventSystem& events_;
+    };
+    // Plays a finger or wheel event (the other kinds are ignored); false when the wheel found no list.
+    bool apply(const InputEvent& e);
+
 private:
+    // Reports an outer call to the observer; the guard keeps the inner calls quiet.
+    struct Outer {
+        Outer(EventSystem& s, const InputEvent& e);
+        ~Outer() { --s_.depth_; }
+        EventSystem& s_;
+    };
+    Observer observer_;
+    int muted_ = 0;
+    int depth_ = 0;
+
     struct Target {
         GameObject* obj = nullptr;
         std::weak_ptr<void> alive;

@@ -226,6 +226,9 @@ void MainUI::initMainScreenWidgets() {
         if (step && (guide.isInGuide() || guide.isInPointGunGuide())) {
             const GUIDE_STEP s = *step;
             engine::Scheduler::main().delay(0.2f, [s] {
+                // A track ended meanwhile (finished at once, or by force) points at nothing.
+                const GuideMnger& g = GuideMnger::_Instance();
+                if (!g.isInGuide() && !g.isInPointGunGuide()) return;
                 MessageCenter::_Instance().SendMsg(msg::UI_tutorial_trigger, KeyAndValue(std::string(), s));
             }, this);
         }

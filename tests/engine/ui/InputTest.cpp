@@ -235,3 +235,43 @@ TEST(UIScroll, DragFlickGlidesDeceleratesAndStopsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a recorder hears: each outer call once, nothing while muted, and the same calls
+// made again through apply() give the button the same clicks.
+TEST(UIEvents, ObserverHearsOuterInputsOnceAndApplyPlaysThemBack) {
+    UITestScene s;
+    auto* img = UITestScene::box("btn", s.canvasObject, {0, 0}, {200, 100});
+    auto* button = img->gameObject().AddComponent<engine::Button>();
+    int clicks = 0;
+    button->addListener([&] { ++clicks; });
+    std::vector<engine::InputEvent> heard;
+    s.events.setObserver([&](const engine::InputEvent& e) { heard.push_back(e); });
+    using K = engine::InputEvent::Kind;
+    const glm::vec2 c{360, 640};
+
+    s.events.pointerDown(c);
+    s.events.pointerUp(c + glm::vec2(3, 0));  // the move inside the release is not a second input
+    s.events.pointerDown(c);
+    s.events.pointerDown(c + glm::vec2(1, 1));  // lifts the first finger itself: one Down is heard
+    s.events.cancel();
+    {
+        engine::EventSystem::Mute mute(s.events);
+        s.events.pointerDown(c);
+        s.events.pointerUp(c);
+    }
+    ASSERT_EQ(heard.size(), 5u);
+    const K kinds[] = {K::Down, K::Up, K::Down, K::Down, K::Cancel};
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i].kind, kinds[i]) << i;
+    EXPECT_EQ(heard[1].point, c + glm::vec2(3, 0));
+    EXPECT_EQ(clicks, 3) << "the first tap, the finger lifted by the second press, and the muted tap";
+
+    s.events.setObserver(nullptr);
+    clicks = 0;
+    for (const engine::InputEvent& e : heard) s.events.apply(e);
+    EXPECT_EQ(clicks, 2) << "the heard inputs click as they did, without the muted tap (the cancelled press never clicks)";
+    EXPECT_FALSE(s.events.isPointerDown());
+}
+
+}  // namespace
