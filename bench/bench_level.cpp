@@ -15,6 +15,7 @@
 #include "engine/scene3d/Physics.h"
 #include "engine/ui/Image.h"
 #include "level/NewLevelModel.h"
+#include "level/NewRoundPopulation.h"
 #include "level/NewShootLevelUI.h"
 #include "level/NewTargetCpt.h"
 #include "player/PlayerDataModel.h"
@@ -56,15 +57,9 @@ int liveTargets() {
     return n;
 }
 
-// The full frame of the busiest normal round this build plays (level 30: three floors of
-// targets), finger down and firing, the display up and one dark mask over it; one
-// full-screen copy of the canvas is timed in the same run.
-void BM_RealLevelFrame(benchmark::State& state) {
-    BenchGame g("level-frame");
-    if (!enterLevel(g, int(state.range(0)), 12)) {
-        state.SkipWithError("the level did not start");
-        return;
-    }
+// Frames of the round being played, finger down and firing, the display up and one dark
+// mask over it; one full-screen copy of the canvas is timed in the same run.
+void measureFrames(benchmark::State& state, BenchGame& g) {
     if (auto* mask = find("ReloadMask")) {
         mask->SetActive(true);
         if (auto* img = mask->GetComponent<engine::Image>()) img->setAlpha(0.8f);
@@ -99,7 +94,48 @@ void BM_RealLevelFrame(benchmark::State& state) {
     state.counters["frame_to_copy"] = copy > 0 ? median / copy : 0;
     state.counters["targets"] = targets;
 }
+
+// The full frame of the busiest normal round this build plays (level 30: three floors of
+// targets).
+void BM_RealLevelFrame(benchmark::State& state) {
+    BenchGame g("level-frame");
+    if (!enterLevel(g, int(state.range(0)), 12)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    measureFrames(state, g);
+}
 BENCHMARK(BM_RealLevelFrame)->ArgName("level")->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3);
+
+// The boss round on its busiest layout: the convoy's ten lifters and the escort wire of
+// obstacles, every target of the round out at once. The level walks to its fifth round
+// until the convoy is the layout drawn.
+void BM_BossLevelFrame(benchmark::State& state) {
+    BenchGame g("boss-frame");
+    if (!enterLevel(g, int(state.range(0)), 46)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    auto* driver = find("NewShootLevelUI")->GetComponent<NewShootLevelUI>();
+    NewLevelModel& m = NewLevelModel::_Instance();
+    bool ready = false;
+    for (int attempt = 0; attempt < 30 && !ready; ++attempt) {
+        driver->population().clearAllTarget();
+        driver->changeToRound(5);
+        for (int i = 0; i < 600 && !ready; ++i) {
+            g.frames(1);
+            ready = m.isBossRound() && !m.isPause && m.GameState() == NL_LEVEL_STATE::SHOOTING;
+        }
+        ready = ready && m.roundPrefabName == "b_convoy";
+    }
+    if (!ready) {
+        state.SkipWithError("the convoy boss round did not start");
+        return;
+    }
+    g.frames(120);  // lifters out and their targets popped in
+    measureFrames(state, g);
+}
+BENCHMARK(BM_BossLevelFrame)->ArgName("level")->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3);
 
 // Loading the level scene and filling round 1 (layout, decorations, targets) as the entry does.
 void BM_LevelLoadAndRoundOne(benchmark::State& state) {

@@ -65,6 +65,9 @@ endforeach()
 foreach(name Crate Barrel Sandbags Cone Flag LampPost Tyres Fence Plant Sign)
   list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Mesh/Prefab/decorates/${name}.json)
 endforeach()
+foreach(name b_guard b_turret b_bunker b_convoy)
+  list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Mesh/Prefab/boss/${name}.json)
+endforeach()
 foreach(name BulletHole Gun_SparkExplosion crack)
   list(APPEND ZORV_LEVEL3D_OUTPUTS ${ZORV_ASSET_DIR}/Particle/${name}.json)
 endforeach()
@@ -74,6 +77,7 @@ add_custom_command(
   OUTPUT ${ZORV_LEVEL3D_OUTPUTS}
   COMMAND tool_gentargets ${ZORV_ASSET_DIR} ${CMAKE_SOURCE_DIR}/assets
   DEPENDS tool_gentargets ${ZORV_ASSET_STAMP} ${CMAKE_SOURCE_DIR}/assets/Json/newLevelConfig.json
+          ${CMAKE_SOURCE_DIR}/assets/Json/levelBossConfig.json
   COMMENT "Building target models and round layouts")
 add_custom_target(level3d_assets ALL DEPENDS ${ZORV_LEVEL3D_OUTPUTS})
 add_dependencies(assets level3d_assets)

@@ -686,7 +686,13 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
             groupCells[lc.group] += std::max(0, lc.capacity);
             groupsWithCarrier.insert(lc.group);
             const Node* mount = childNamed(child, "carrier");
-            const bool obstacleCells = isBoss && childNamed(child, "block1");
+            std::function<bool(const Node&)> hasCell = [&](const Node& n) {
+                if (Json::getString(n, "name") == "block1") return true;
+                for (const auto& k : Json::getArray(n, "children"))
+                    if (hasCell(k)) return true;
+                return false;
+            };
+            const bool obstacleCells = isBoss && hasCell(child);
             if (!mount) {
                 error(rel, cr, 0, "has no mount (child \"carrier\"): nothing can be placed on it");
                 continue;

@@ -151,9 +151,9 @@ void NewBlockCpt::hitMustNotHit(const engine::RaycastHit& hit, bool withSound) {
         delay(kBreakAniTime, [this] {
             removeOrHide(ani);
             if (mCanDestroy) ani = nullptr;
-            // The message goes before the obstacle: its handler may still look at it.
-            MessageCenter::_Instance().SendMsg(msg::nl_scene_hit_x_target);
+            // Gone before the news: a level started over at once may show it again.
             removeOrHide(&gameObject());
+            MessageCenter::_Instance().SendMsg(msg::nl_scene_hit_x_target);
         });
         return;
     }

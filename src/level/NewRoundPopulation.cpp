@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/CLevelBossConfig.h"
 #include "config/CPrefabBossConfig.h"
 #include "config/ConfigContext.h"
 #include "config/GameConfigMnger.h"
@@ -14,6 +15,8 @@
 #include "frame/messages/KeyAndValue.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/messages/MsgHandler.h"
+#include "frame/core/ResourceManager.h"
+#include "frame/core/UIDefine.h"
 #include "frame/core/ZorvUtils.h"
 #include "level/LevelRandom.h"
 #include "level/CarrierUI.h"
@@ -193,6 +196,7 @@ GameObject* NewRoundPopulation::__getRandomCarrierById(bool calcCapacity, int g,
     std::vector<GameObject*> candidates;
     for (GameObject* c : mGroupCarrier[g]) {
         auto* cui = c->GetComponent<CarrierUI>();
+        if (isBoss && isObstacleCarrier(*c)) continue;
         if (isBoss && cui && cui->getBossAppearWay() == 3 && carrierCount(c) > 0) continue;
         candidates.push_back(c);
         const int kind = carrierKindOfTag(*c);
@@ -241,7 +245,15 @@ bool NewRoundPopulation::_initTarget(int g, int blood, bool isBoss) {
     obj->transform().setLocalEulerAngles(0, 0, 0);
     obj->transform().setLocalScale(1);
     if (auto* cui = carrier->GetComponent<CarrierUI>()) cui->setBlockOnly(false);
-    addCount(carrier, kind->getSizeX());
+    // A boss round's upright carrier (first and last cell marks one above the other)
+    // stacks its cells, so a target takes its height there.
+    bool upright = false;
+    if (isBoss) {
+        GameObject* p1 = mount->Find("p1");
+        GameObject* p2 = mount->Find("p2");
+        upright = p1 && p2 && p1->transform().localPosition().x == p2->transform().localPosition().x;
+    }
+    addCount(carrier, upright ? kind->getSizeY() : kind->getSizeX());
     if (NewTargetCpt* t = targetComponentOf(obj)) {
         t->m_targetType = kind->idx;
         t->mCamera = mCamera;
@@ -319,7 +331,7 @@ void NewRoundPopulation::__refreshAddTargetById(int g, bool isBoss, bool isInit)
     for (GameObject* c : mGroupCarrier[g]) {
         if (carrierCount(c) <= 0) continue;
         auto* cui = c->GetComponent<CarrierUI>();
-        if (!isBoss && !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        if (isBoss ? !isObstacleCarrier(*c) : !isInit) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
         startCarrier(c, isBoss);
     }
 }
@@ -401,7 +413,7 @@ void NewRoundPopulation::__shuffleTargets(GameObject* mount, int carrierKind, Ca
 
 // ---- Round ----
 
-void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
+void NewRoundPopulation::resetRegistry(GameObject* roundHolder) {
     mRoot = roundHolder && roundHolder->childCount() > 0 ? roundHolder->GetChild(0) : nullptr;
     mDictCarrier.clear();
     mDictCarrierCount.clear();
@@ -414,6 +426,14 @@ void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
     mTweenCarrier.clear();
     unplacedTargets = 0;
     m_isXTargetGuide = false;
+}
+
+void NewRoundPopulation::refreshTargets(GameObject* roundHolder) {
+    if (NewLevelModel::_Instance().isBossRound()) {
+        refreshBossTargets(roundHolder);
+        return;
+    }
+    resetRegistry(roundHolder);
     if (!mRoot) {
         engine::Log::error("round layout missing: nothing to populate");
         return;
@@ -483,15 +503,19 @@ void NewRoundPopulation::addBlockToCarrier() {
         }
     }
     if (L == xLevel) {
+        if (n == 1 && PlayerDataModel::_Instance().IsFirstXTarget()) m_isXTargetGuide = true;
         if (GameObject* x = mRoot->Find(kXTargetName)) {
             if (NewBlockCpt* b = blockComponentOf(x)) {
                 b->reSet();
                 b->mCamera = mCamera;
+                // During the first meeting a break restarts the level in place: the scene's
+                // obstacle is only hidden then, so the restart can show it whole again.
+                b->allowDestroy(!m_isXTargetGuide);
+            } else {
+                x->SetActive(true);
             }
-            else x->SetActive(true);
             --count;
         }
-        if (n == 1 && PlayerDataModel::_Instance().IsFirstXTarget()) m_isXTargetGuide = true;
         if (count <= 0) return;
     }
     const int total = count;
@@ -596,7 +620,7 @@ GameObject* NewRoundPopulation::__getRandomCarrierFromDict(bool calcCapacity, bo
     for (const auto& [c, count] : mDictCarrierCount) {
         auto* cui = c->GetComponent<CarrierUI>();
         if (isBoss) {
-            if (c->Find(kBossBlockMark)) continue;
+            if (isObstacleCarrier(*c)) continue;
             if (cui && cui->getBossAppearWay() == 3 && count > 0) continue;
             kept.push_back(c);
             continue;
@@ -639,28 +663,10 @@ void NewRoundPopulation::clearAllTarget() {
     mDictCarrierCount.clear();
 }
 
-// After every kill of a boss round one carrier hidden until revealed comes out: one that
-// still hides and has a live target, so a shown carrier is not restarted.
 void NewRoundPopulation::onKillATarget() {
     const NewLevelModel& model = NewLevelModel::_Instance();
-    if (model.isBossRound()) {
-        std::vector<CarrierUI*> hidden;
-        for (const auto& [c, count] : mDictCarrierCount) {
-            auto* cui = c->GetComponent<CarrierUI>();
-            if (!cui || isObstacleCarrier(*c) || cui->getBossAppearWay() != 3) continue;
-            if (!holdsLiveTarget(c, false)) continue;
-            if (!cui->mCarrier || cui->mCarrier->activeSelf()) continue;
-            hidden.push_back(cui);
-        }
-        if (!hidden.empty()) LevelRandom::pick(hidden)->showCarrierForAppear3();
-    }
+    if (model.isBossRound()) revealHiddenCarrier();
     if (model.isGuideMaskRound() && hideGuideMask) hideGuideMask();
-}
-
-bool NewRoundPopulation::isObstacleCarrier(const GameObject& carrier) {
-    for (const auto& c : carrier.children())
-        if (c->name() == "block1") return true;
-    return false;
 }
 
 // ---- Messages ----
@@ -718,4 +724,133 @@ void NewRoundPopulation::onPopShowATarget(const KeyAndValue* kv) {
     if (!kv || !NewLevelModel::_Instance().isGuideMaskRound()) return;
     engine::Transform* const* t = kv->get<engine::Transform*>();
     if (t && *t && showGuideMask) showGuideMask(*t);
+}
+
+// ---- Boss round ----
+
+bool NewRoundPopulation::isObstacleCarrier(const GameObject& carrier) { return carrier.Find(kBossBlockMark) != nullptr; }
+
+std::vector<GameObject*> NewRoundPopulation::obstacleCells(GameObject* carrier) {
+    std::vector<GameObject*> cells;
+    GameObject* mount = mountOf(carrier);
+    if (!mount) return cells;
+    for (const auto& c : mount->children())
+        if (c->name().rfind("block", 0) == 0 && c->name().find('_') == std::string::npos) cells.push_back(c.get());
+    return cells;
+}
+
+int NewRoundPopulation::_genBossRoundRootView(GameObject* roundHolder) {
+    mBossSceneType = 0;
+    if (!roundHolder) return 0;
+    NewLevelModel& model = NewLevelModel::_Instance();
+    const CLevelBossConfig* boss = NewShootDefines::levelBossConfig.find(model.getLevelOfBossLimit());
+    if (!boss || boss->prefabIds.empty()) {
+        engine::Log::error("no boss layouts for level " + std::to_string(model.getLevelOfBossLimit()));
+        return 0;
+    }
+    const int id = boss->getRandomPrefab();
+    const CPrefabBossConfig* layout = NewShootDefines::prefabBossConfig.find(id);
+    if (!layout) {
+        engine::Log::error("boss layout " + std::to_string(id) + " is not in prefabBossConfig");
+        return 0;
+    }
+    model.roundPrefaId = id;
+    engine::Log::info("gen boss prefab:" + layout->name);
+    model.roundPrefabName = layout->name;
+    GameObject* root = ResourceManager::_Instance().LoadGameObjet(UIDefine::BossPrefabPath + layout->name, roundHolder);
+    if (!root) return 0;
+    root->transform().setLocalPosition(glm::vec3(0));
+    root->transform().setLocalScale(1.0f);
+    mBossSceneType = layout->desId;
+    return mBossSceneType;
+}
+
+GameObject* NewRoundPopulation::createBlockModel(GameObject* mount, int kind, const glm::vec3& at) {
+    auto prefab = NewTargetHelper::_Instance().getBlockByIdx(kind);
+    if (!prefab) return nullptr;
+    GameObject* obj = prefab->Instantiate(mount);
+    if (!obj) return nullptr;
+    obj->transform().setLocalPosition(at);
+    obj->transform().setLocalEulerAngles(0, 0, 0);
+    obj->transform().setLocalScale(1);
+    return obj;
+}
+
+void NewRoundPopulation::giveBlockItsKind(GameObject* model, int kind) {
+    NewBlockCpt* b = blockComponentOf(model);
+    if (!b) return;
+    b->m_blockType = kind;
+    if (const CBlockConfig* cfg = NewShootDefines::blockConfig.find(kind)) b->m_blockHitType = cfg->type;
+    b->mCamera = mCamera;
+}
+
+void NewRoundPopulation::refreshBossTargets(GameObject* roundHolder) {
+    resetRegistry(roundHolder);
+    if (!mRoot) {
+        engine::Log::error("boss layout missing: nothing to populate");
+        return;
+    }
+    NewLevelModel& model = NewLevelModel::_Instance();
+    std::vector<GameObject*> obstacleCarriers;
+    int others = 0;
+    for (const auto& child : mRoot->children()) {
+        if (carrierKindOfTag(*child) == 0) continue;
+        if (isObstacleCarrier(*child)) obstacleCarriers.push_back(child.get());
+        else ++others;
+    }
+    const int xIndex = bossXIndex(obstacleCarriers);
+    const int roundTargets = int(model.getLevelTargetList().size());
+    if (mBossSceneType == 4 && others < roundTargets)
+        engine::Log::error(" boss target carrierNot enough " + std::to_string(others) + "/" + std::to_string(roundTargets));
+    _genCarrierDict(mRoot);
+
+    bool xPlaced = false;
+    for (int i = 0; i < int(obstacleCarriers.size()); ++i) {
+        GameObject* carrier = obstacleCarriers[size_t(i)];
+        const int carrierKind = carrierKindOfTag(*carrier);
+        GameObject* mount = mountOf(carrier);
+        for (GameObject* cell : obstacleCells(carrier)) {
+            GameObject* obstacle = nullptr;
+            int kind = 0;
+            if (cell->childCount() > 0) {
+                obstacle = cell->GetChild(0);
+                if (NewBlockCpt* b = blockComponentOf(obstacle)) kind = b->m_blockType;
+                engine::Log::info("   ++检测到一个固定的障碍物:" + carrier->name() + "/" + obstacle->name());  // "found a fixed obstacle"
+            } else {
+                kind = bossCellBlockKind(carrierKind, i == xIndex, xPlaced, model.mLevel);
+                engine::Log::info("     ### Block carrier:" + carrier->name() + " cell:" + cell->name() +
+                                  " block:" + std::to_string(kind));
+                if (kind != 0 && mount) obstacle = createBlockModel(mount, kind, cell->transform().localPosition());
+            }
+            addCount(carrier, 1);
+            if (obstacle && kind != 0) giveBlockItsKind(obstacle, kind);
+        }
+    }
+
+    _genGroupIdAction();
+    _initGroupNum();
+    __refreshAddTarget(true, false);
+    for (const auto& [c, count] : std::vector(mDictCarrierCount)) {
+        if (count <= 0) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        if (!isObstacleCarrier(*c)) __shuffleTargets(mountOf(c), carrierKindOfTag(*c), cui);
+        if (cui && !cui->getInitStatus()) chooseMovement(cui, true);
+    }
+    revealHiddenCarrier();
+}
+
+// Only carriers still hidden are candidates: showing a carrier that is already out would
+// start its movement a second time on top of the running one.
+bool NewRoundPopulation::revealHiddenCarrier() {
+    std::vector<CarrierUI*> hidden;
+    for (const auto& [c, count] : mDictCarrierCount) {
+        if (isObstacleCarrier(*c)) continue;
+        auto* cui = c->GetComponent<CarrierUI>();
+        GameObject* mount = mountOf(c);
+        if (!cui || cui->appearWay != 3 || !mount || mount->activeSelf()) continue;
+        if (holdsLiveTarget(c, false)) hidden.push_back(cui);
+    }
+    if (hidden.empty()) return false;
+    LevelRandom::pick(hidden)->showCarrierForAppear3();
+    return true;
 }

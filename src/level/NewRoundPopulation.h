@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Camera;
 class GameObject;
@@ -12,11 +14,12 @@ class Transform;
 class CarrierUI;
 class KeyAndValue;
 
-// Fills a normal round's layout with targets: registers the carriers from their tags,
-// splits the round's targets among carrier groups, places target models in carrier
-// cells, lays the cells out between the marks p1 and p2, starts the carriers and
-// refills groups as targets fall. Owned by the level driver, which calls it when a
-// round starts and ends.
+// Fills a round's layout with targets: registers the carriers from their tags, splits
+// the round's targets among carrier groups, places target models in carrier cells, lays
+// the cells out between the marks p1 and p2, starts the carriers and refills groups as
+// targets fall. A boss round loads a boss layout whose obstacle carriers (those with a
+// cell "block1") keep their obstacles in fixed cells. Owned by the level driver, which
+// calls it when a round starts and ends.
 class NewRoundPopulation {
 public:
     NewRoundPopulation();
@@ -51,8 +54,15 @@ public:
     // Targets of the round that could not be placed (each one lowered the target score).
     int unplacedTargets = 0;
 
+    // Scene type (desId) of the boss layout loaded last; 0 when none.
+    int mBossSceneType = 0;
+
     // roundHolder: the current round area's "round" holder; its first child is the layout.
+    // In a boss round this fills the boss layout (refreshBossTargets).
     void refreshTargets(engine::GameObject* roundHolder);
+    // Loads one of the boss level's layouts into the boss area's holder; its scene type.
+    int _genBossRoundRootView(engine::GameObject* roundHolder);
+    void refreshBossTargets(engine::GameObject* roundHolder);
     void clearAllTarget();
     void refreshAllRoundBlockNum();
     void onKillATarget();
@@ -71,8 +81,12 @@ public:
     void onPopShowATarget(const KeyAndValue* kv);
 
     static int carrierKindOfTag(const engine::GameObject& obj);
-    // A boss layout's carrier of fixed obstacle cells (it has a child "block1").
+    // A boss layout's carrier with a cell "block1" carries obstacles only.
     static bool isObstacleCarrier(const engine::GameObject& carrier);
+    // The fixed cells block1..blockN of an obstacle carrier's mount, in order.
+    static std::vector<engine::GameObject*> obstacleCells(engine::GameObject* carrier);
+    // Shows one hidden carrier of a boss round that holds a live target; false when none.
+    bool revealHiddenCarrier();
 
     // Creates an obstacle of the kind in the carrier's mount and counts its cells; an
     // obstacle-only carrier is set moving first. Null when the kind has no model.
@@ -104,5 +118,10 @@ private:
     void startCarrier(engine::GameObject* carrier, bool isBoss);
     void chooseMovement(CarrierUI* carrier, bool isBoss);
     void addCount(engine::GameObject* carrier, int n);
+    void resetRegistry(engine::GameObject* roundHolder);
+    // An obstacle model of `kind` in the mount at `at`; null when the kind has no model.
+    engine::GameObject* createBlockModel(engine::GameObject* mount, int kind, const glm::vec3& at);
+    // A boss cell's obstacle: its kind, its hit type and the level camera.
+    void giveBlockItsKind(engine::GameObject* model, int kind);
     engine::GameObject* mRoot = nullptr;
 };

@@ -320,7 +320,7 @@ void NewShootLevelUI::prepareRoundView(int n) {
     for (const auto& c : holder->children()) old.push_back(c.get());
     for (GameObject* c : old) GameObject::Destroy(c);
     if (boss) {
-        engine::Log::warn("NewShootLevelUI: boss rounds have no layouts yet");
+        m_bossSceneType = mPopulation->_genBossRoundRootView(holder);
         return;
     }
     const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(std::min(model.Level(), 420), n);

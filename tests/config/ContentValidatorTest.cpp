@@ -131,6 +131,10 @@ TEST_F(ContentValidatorTest, ProgramExitsWithTheVerdict) {
     std::string good;
     EXPECT_EQ(run(ZORV_ASSET_DIR, good), 0) << good;
     EXPECT_NE(good.find("0 error(s)"), std::string::npos) << good;
+    // Every layout, model, decoration and preview the data names is shipped.
+    std::string complete;
+    EXPECT_EQ(run(std::string(ZORV_ASSET_DIR) + "' '--require-layouts", complete), 0) << complete;
+    EXPECT_NE(complete.find("0 error(s), 0 warning(s)"), std::string::npos) << complete;
 
     testsupport::TempDir dir("content");
     std::filesystem::create_directories(dir.path() / "Json");

@@ -92,13 +92,19 @@ protected:
     // Loads the round's layout as the driver does and populates it.
     bool prepareRound(int level, int round, std::string& layout) {
         startLevel(level, round);
-        const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(std::min(level, 420), round);
-        if (!cfg) return false;
-        layout = cfg->getRandomPrefabName();
-        model().roundPrefaId = ctx.roundPrefaId;
-        model().roundPrefabName = layout;
         holder->DestroyChildren();
-        if (!ResourceManager::_Instance().LoadGameObjet(UIDefine::roundPrefabPath + layout, holder)) return false;
+        if (model().isBossRound()) {
+            // The boss area's layout, as the driver prepares it.
+            if (pop._genBossRoundRootView(holder) == 0 || holder->childCount() == 0) return false;
+            layout = model().roundPrefabName;
+        } else {
+            const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(std::min(level, 420), round);
+            if (!cfg) return false;
+            layout = cfg->getRandomPrefabName();
+            model().roundPrefaId = ctx.roundPrefaId;
+            model().roundPrefabName = layout;
+            if (!ResourceManager::_Instance().LoadGameObjet(UIDefine::roundPrefabPath + layout, holder)) return false;
+        }
         pop.refreshAllRoundBlockNum();
         pop.refreshTargets(holder);
         model().setGameState(NL_LEVEL_STATE::SHOOTING);
@@ -195,8 +201,8 @@ protected:
 };
 
 // One round of every level from 1 to 420, the rounds taken in turn so every round number
-// of every band is played: each can be won in time with the level's gun, and nothing the
-// round needs is missing.
+// of every band is played, and the boss round of every boss level that has one: each can
+// be won in time with the level's gun, and nothing the round needs is missing.
 TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     const auto started = std::chrono::steady_clock::now();
     float worstShare = 0;
@@ -205,8 +211,8 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     int obstaclesWithoutRoom = 0;
     for (int level = 1; level <= 420; ++level) {
         const int rounds = GameConfigMnger::getRoundNumByLevel(level);
-        int round = 1 + (level - 1) % rounds;
-        if (level % 3 == 0 && round == 5) round = 4;
+        // Boss levels of five rounds play their boss round.
+        const int round = level % 3 == 0 && rounds == 5 ? 5 : 1 + (level - 1) % rounds;
         Logs logs;
         std::string layout;
         const std::string where = "level " + std::to_string(level) + " round " + std::to_string(round);

@@ -91,6 +91,8 @@ TEST_F(RoundObstaclesTest, LevelTwentyShowsItsMarkedObstacleInRoundOneOnlyAndTea
         ASSERT_TRUE(x);
         EXPECT_EQ(x->m_blockHitType, 2);
         EXPECT_TRUE(x->canHit());
+        ASSERT_TRUE(x->thing) << "its collider part";
+        EXPECT_TRUE(x->thing->activeInHierarchy());
         EXPECT_TRUE(placedBlocks().empty()) << "the scene's obstacle is the round's one";
         EXPECT_TRUE(pop.m_isXTargetGuide) << "the first meeting teaches";
         pop.clearAllTarget();

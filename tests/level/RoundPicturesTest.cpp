@@ -84,14 +84,55 @@ int saturation(const engine::Color& c) {
     return int((mx - mn) * 255);
 }
 
+// The level camera's pose at a round, fov 50.
+void roundCamera(engine::Camera* camera) {
+    camera->fieldOfView = 50;
+    camera->transform().setLocalPosition({0, 4.9f, -14.5f});
+    camera->transform().setLocalEulerAngles({2, 0, 0});
+}
+
+// Through the carriers' moves every target stays between the display's top 180 px and
+// bottom 260 px, and inside the screen's sides; then the picture, where every target is
+// among the most saturated things around it (carriers stay muted).
+#define EXPECT_TARGETS_IN_VIEW_AND_CLEAR(file)                                                                   \
+    do {                                                                                                         \
+        for (int sample = 0; sample < 12; ++sample) {                                                            \
+            for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {                            \
+                for (float h : {0.05f, 1.0f}) {                                                                  \
+                    const glm::vec3 v = camera->WorldToViewportPoint(t->thing->transform().TransformPoint({0, h, 0})); \
+                    EXPECT_GT(v.y, 260.0f / 1280) << t->gameObject().path() << " at " << sample;                 \
+                    EXPECT_LT(v.y, 1 - 180.0f / 1280) << t->gameObject().path() << " at " << sample;             \
+                    EXPECT_GT(v.x, 0.0f) << t->gameObject().path() << " at " << sample;                          \
+                    EXPECT_LT(v.x, 1.0f) << t->gameObject().path() << " at " << sample;                          \
+                }                                                                                                \
+            }                                                                                                    \
+            wait(0.5f);                                                                                          \
+        }                                                                                                        \
+        engine::Picture frame = shoot(file);                                                                     \
+        for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {                                \
+            const glm::vec3 c = t->thing->transform().TransformPoint(glm::vec3(0, 0.45f, 0));                    \
+            const glm::vec3 v = camera->WorldToViewportPoint(c);                                                 \
+            EXPECT_GT(v.x, 0.03f) << t->gameObject().path();                                                     \
+            EXPECT_LT(v.x, 0.97f) << t->gameObject().path();                                                     \
+            EXPECT_GT(v.y, 0.1f);                                                                                \
+            EXPECT_LT(v.y, 0.9f);                                                                                \
+            const glm::vec3 s = camera->WorldToScreenPoint(c);                                                   \
+            const int x = std::clamp(int(s.x), 0, frame.width() - 1);                                            \
+            const int y = std::clamp(frame.height() - 1 - int(s.y), 0, frame.height() - 1);                      \
+            int best = 0;                                                                                        \
+            for (int dy = -14; dy <= 14; ++dy)                                                                   \
+                for (int dx = -14; dx <= 14; ++dx)                                                               \
+                    best = std::max(best, saturation(frame.pixel(std::clamp(x + dx, 0, frame.width() - 1),       \
+                                                                 std::clamp(y + dy, 0, frame.height() - 1))));   \
+            EXPECT_GT(best, 120) << t->gameObject().path() << " at " << x << "," << y;                           \
+        }                                                                                                        \
+    } while (0)
+
 TEST_F(RoundPicturesTest, EveryLayoutOfTheEarlyLevelsShowsItsTargetsClearly) {
     const char* layouts[] = {"r_table", "r_floor", "r_wire", "r_cross", "r_roof",
                              "r_lifter", "r_table_wire", "r_floor_roof", "r_cross_lifter", "r_hall"};
     const int ids[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 10};
-    // The level camera's pose at a round, fov 50.
-    camera->fieldOfView = 50;
-    camera->transform().setLocalPosition({0, 4.9f, -14.5f});
-    camera->transform().setLocalEulerAngles({2, 0, 0});
+    roundCamera(camera);
     pop.mCamera = camera;
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(layouts[i]);
@@ -101,39 +142,31 @@ TEST_F(RoundPicturesTest, EveryLayoutOfTheEarlyLevelsShowsItsTargetsClearly) {
         ASSERT_TRUE(ResourceManager::_Instance().LoadGameObjet(std::string("Mesh/Prefab/round/") + layouts[i], holder));
         pop.refreshTargets(holder);
         wait(4.0f);
-        // Through the carriers' moves every target stays between the display's top 180 px
-        // and bottom 260 px, and inside the screen's sides.
-        for (int sample = 0; sample < 12; ++sample) {
-            for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {
-                for (float h : {0.05f, 1.0f}) {
-                    const glm::vec3 v = camera->WorldToViewportPoint(t->thing->transform().TransformPoint({0, h, 0}));
-                    EXPECT_GT(v.y, 260.0f / 1280) << t->gameObject().path() << " at " << sample;
-                    EXPECT_LT(v.y, 1 - 180.0f / 1280) << t->gameObject().path() << " at " << sample;
-                    EXPECT_GT(v.x, 0.0f) << t->gameObject().path() << " at " << sample;
-                    EXPECT_LT(v.x, 1.0f) << t->gameObject().path() << " at " << sample;
-                }
-            }
-            wait(0.5f);
-        }
-        engine::Picture frame = shoot(std::string("level_round_") + layouts[i] + ".png");
-        for (NewTargetCpt* t : holder->GetComponentsInChildren<NewTargetCpt>()) {
-            const glm::vec3 c = t->thing->transform().TransformPoint(glm::vec3(0, 0.45f, 0));
-            const glm::vec3 v = camera->WorldToViewportPoint(c);
-            EXPECT_GT(v.x, 0.03f) << t->gameObject().path();
-            EXPECT_LT(v.x, 0.97f) << t->gameObject().path();
-            EXPECT_GT(v.y, 0.1f);
-            EXPECT_LT(v.y, 0.9f);
-            const glm::vec3 s = camera->WorldToScreenPoint(c);
-            const int x = std::clamp(int(s.x), 0, frame.width() - 1);
-            const int y = std::clamp(frame.height() - 1 - int(s.y), 0, frame.height() - 1);
-            // Targets are the most saturated things on screen; carriers stay muted.
-            int best = 0;
-            for (int dy = -14; dy <= 14; ++dy)
-                for (int dx = -14; dx <= 14; ++dx)
-                    best = std::max(best, saturation(frame.pixel(std::clamp(x + dx, 0, frame.width() - 1),
-                                                                 std::clamp(y + dy, 0, frame.height() - 1))));
-            EXPECT_GT(best, 120) << t->gameObject().path() << " at " << x << "," << y << " at " << x << "," << y;
-        }
+        EXPECT_TARGETS_IN_VIEW_AND_CLEAR(std::string("level_round_") + layouts[i] + ".png");
+        pop.clearAllTarget();
+        wait(0.1f);
+    }
+}
+
+// The boss round of a boss level on each of the four boss layouts, loaded as the driver
+// loads them, with their obstacle carriers.
+TEST_F(RoundPicturesTest, EveryBossLayoutShowsItsTargetsClearly) {
+    roundCamera(camera);
+    pop.mCamera = camera;
+    const std::pair<int, int> layoutAtLevel[] = {{11, 57}, {12, 60}, {13, 150}, {14, 150}};
+    for (const auto& [id, level] : layoutAtLevel) {
+        const std::string name = NewShootDefines::prefabBossConfig.find(id)->name;
+        SCOPED_TRACE(name);
+        holder->DestroyChildren();
+        startLevel(level, 5);
+        ASSERT_TRUE(model().isBossRound());
+        model().roundPrefaId = id;
+        ASSERT_TRUE(ResourceManager::_Instance().LoadGameObjet("Mesh/Prefab/boss/" + name, holder));
+        pop.mBossSceneType = NewShootDefines::prefabBossConfig.find(id)->desId;
+        pop.refreshTargets(holder);
+        wait(4.0f);
+        EXPECT_FALSE(holder->GetComponentsInChildren<NewTargetCpt>().empty());
+        EXPECT_TARGETS_IN_VIEW_AND_CLEAR("level_boss_" + name + ".png");
         pop.clearAllTarget();
         wait(0.1f);
     }

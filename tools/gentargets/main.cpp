@@ -2,6 +2,7 @@
 //   Mesh/Prefab/target/target_1..26.json   the target models
 //   Mesh/Prefab/target/block_1..14.json    the obstacle models
 //   Mesh/Prefab/round/r_*.json             the normal round layouts
+//   Mesh/Prefab/boss/b_*.json              the boss round layouts
 //   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
 //   Mesh/Prefab/decorates/*.json           the scenery of the round areas
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,7 @@ const std::vector<Kind> kKinds = {
     {11, Family::Barrel, "#6aa8ff", 1.0f, 1.3f, 1, false},
     {12, Family::Box, "#ffbd3a", 1.6f, 1.0f, 1, false},
     {13, Family::Balloon, "#ffd23f", 1.0f, 1.1f, 1, false},
-    {14, Family::Bottle, "#b77bff", 1.0f, 1.2f, 1, false},
+    {14, Family::Bottle, "#9d4dff", 1.0f, 1.2f, 1, false},
     {15, Family::Board, "#ff7a2f", 1.6f, 1.3f, 1, false},
     {16, Family::Can, "#b8ff3b", 1.0f, 1.0f, 1, false},
     {17, Family::Balloon, "#4fd1ff", 1.0f, 1.1f, 2, false},
@@ -607,11 +609,11 @@ Body blockBody(const BlockKind& k) {
 J smokeCloud() {
     J ps = {{"type", "ParticleSystem"}, {"duration", 5.0}, {"loop", true}, {"playOnAwake", false},
             {"startLifetime", J::array({1.6, 2.6})}, {"startSpeed", J::array({0.3, 0.9})},
-            {"startSize", J::array({0.9, 1.6})}, {"startColor", "#c9d0dcd0"}, {"gravity", 0.25},
-            {"rate", 16}, {"maxParticles", 64}, {"shape", "sphere"}, {"radius", 0.5},
+            {"startSize", J::array({1.2, 2.0})}, {"startColor", "#c9d0dce8"}, {"gravity", 0.25},
+            {"rate", 22}, {"maxParticles", 80}, {"shape", "sphere"}, {"radius", 0.6},
             {"sprite", "Generated/particle_soft"}, {"worldSpace", false},
             {"sizeOverLifetime", J::array({J::array({0, 0.6}), J::array({1, 1.8})})},
-            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5e0"}), J::array({0.6, "#aab3c2a0"}), J::array({1, "#8d99b300"})})}};
+            {"colorOverLifetime", J::array({J::array({0, "#d5dbe5f0"}), J::array({0.6, "#aab3c2c0"}), J::array({1, "#8d99b300"})})}};
     return {{"name", "smoke"}, {"active", false}, {"transform", xform(vec(0, 0.7f, -0.5f))}, {"components", J::array({ps})}};
 }
 
@@ -932,10 +934,11 @@ J tableCarrier(const std::string& name, float y, float z, int group) {
 }
 
 // The scene's own marked obstacle ("x_target_1", hidden until the level where marked
-// obstacles start shows it) stands behind a row of targets, peeking out between them.
-J xTarget(float y, float z) {
+// obstacles start shows it) stands at the end of the bottom row, just beyond the cells:
+// in plain sight, with targets sliding past in front of it.
+J xTarget(float y) {
     return {{"name", "x_target_1"}, {"prefab", "Mesh/Prefab/target/block_2"}, {"active", false},
-            {"transform", xform(vec(0.45f, y, z))}};
+            {"transform", xform(vec(2.95f, y, 0.35f))}};
 }
 
 J rTable() {
@@ -945,7 +948,7 @@ J rTable() {
         CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, kRowCells, kMountSway);
         ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.2f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(1.8f, 0.55f));
+    ch.push_back(xTarget(1.8f));
     return layoutRoot("r_table", ch);
 }
 
@@ -965,30 +968,36 @@ void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float heig
 J rFloor() {
     J ch = J::array();
     shelfRows(ch, {{5, 1.5f}, {3, 3.3f}, {4, 5.1f}, {3, 6.9f}}, 8.4f, 1);
-    ch.push_back(xTarget(1.5f, 0.55f));
+    ch.push_back(xTarget(1.5f));
     return layoutRoot("r_floor", ch);
 }
 
 // A wire: a trolley on its cable with a shelf hanging from two ropes. The carrier rests
 // where the trolley is; its route set moves it there in layout space.
-J wireCarrier(const std::string& name, float x, float cableY, int group, const std::string& layout) {
-    CarrierSpec c = spec(name, 2, group, kRowCells, wholeRouteSet(layout + "/" + name, 2, x, cableY, 0));
-    const float shelfY = -1.5f;
+constexpr float kWireShelfY = -1.5f;
+
+J wireGeometry(float shelfWidth) {
+    const float shelfY = kWireShelfY;
     J g = J::array();
     g.push_back(mesh("trolley", "box", vec(0, 0, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
     for (int i = 0; i < 2; ++i) {
         g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), 0.14f, -0.16f),
                          vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
         // Ropes from the trolley's ends down to the shelf's ends.
-        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 2.6f, dy = -shelfY - 0.1f;
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = shelfWidth / 2 - 0.2f, dy = -shelfY - 0.1f;
         const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
         const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
         g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
                          vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
     }
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(5.6f, 0.14f, 0.8f), kTop));
-    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(5.6f, 0.08f, 0.04f), kFrameDark));
-    return carrierNode(c, vec(x, cableY, 0), g, mountNode(c, shelfY));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(shelfWidth, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(shelfWidth, 0.08f, 0.04f), kFrameDark));
+    return g;
+}
+
+J wireCarrier(const std::string& name, float x, float cableY, int group, const std::string& layout, float z = 0) {
+    CarrierSpec c = spec(name, 2, group, kRowCells, wholeRouteSet(layout + "/" + name, 2, x, cableY, z));
+    return carrierNode(c, vec(x, cableY, z), wireGeometry(5.6f), mountNode(c, kWireShelfY));
 }
 
 void cable(J& ch, const std::string& name, float y) {
@@ -1048,8 +1057,10 @@ J rRoof() {
     return layoutRoot("r_roof", ch);
 }
 
-J lifterCarrier(const std::string& name, float x, float y, int group, int capacity) {
+// span < 0: cells kCellPitch apart; a narrower span packs lifters standing side by side.
+J lifterCarrier(const std::string& name, float x, float y, int group, int capacity, float span = -1) {
     CarrierSpec c = spec(name, 10, group, capacity, kMountLifter);
+    if (span >= 0) c.span = span;
     c.t1 = 1200;
     c.t2 = 1800;
     J g = J::array();
@@ -1057,7 +1068,7 @@ J lifterCarrier(const std::string& name, float x, float y, int group, int capaci
     // other child of the mount is a cell.
     J mount = mountNode(c, 0);
     J& p1 = mount["children"][0];
-    const float w = c.span + 0.85f;
+    const float w = c.span + 0.5f;
     p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(w, 0.16f, 0.9f), kTop),
                                 mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(w, 0.08f, 0.05f), "#ffb02e")});
     return carrierNode(c, vec(x, y, 0), g, mount);
@@ -1085,7 +1096,7 @@ J rTableWire() {
         cable(ch, "cable" + std::to_string(i), cables[i]);
         ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 2, "r_table_wire"));
     }
-    ch.push_back(xTarget(1.8f, 0.55f));
+    ch.push_back(xTarget(1.8f));
     return layoutRoot("r_table_wire", ch);
 }
 
@@ -1237,6 +1248,254 @@ J decCrate() {
     return decoration("Crate", p);
 }
 
+// ---------- boss layouts ----------
+
+// Where the obstacle models are written; a fixed cell holds its model only once the
+// model exists, so a build without obstacle models leaves those cells empty.
+fs::path gOutRoot;
+
+bool blockModelExists(int kind) {
+    return !gOutRoot.empty() && fs::exists(gOutRoot / ("Mesh/Prefab/target/block_" + std::to_string(kind) + ".json"));
+}
+
+J withBossSettings(J carrier, const std::string& emotions, const std::string& appear) {
+    for (auto& c : carrier["components"])
+        if (c["type"] == "CarrierUI") {
+            if (!emotions.empty()) c["bossEmotions"] = emotions;
+            if (!appear.empty()) c["bossAppearWays"] = appear;
+        }
+    return carrier;
+}
+
+// An obstacle carrier: its mount's children are the cells block1..blockN, evenly spaced
+// along the span; a cell given a kind above 0 already holds that obstacle. Obstacle
+// carriers stand in group 1, whose targets come all at once, so a refill never restarts
+// their movement.
+J blockCarrier(CarrierSpec c, J pos, J geometry, const std::vector<int>& fixedKinds, const std::string& emotions) {
+    c.capacity = int(fixedKinds.size());
+    c.group = 1;
+    J cells = J::array();
+    const int n = c.capacity;
+    for (int i = 0; i < n; ++i) {
+        const float x = n > 1 ? -c.span / 2 + c.span * float(i) / float(n - 1) : 0.0f;
+        J cell = node("block" + std::to_string(i + 1), vec(x, 0, 0));
+        const int kind = fixedKinds[size_t(i)];
+        if (kind > 0 && blockModelExists(kind)) {
+            cell["children"] = J::array({{{"name", "block_" + std::to_string(kind)},
+                                          {"prefab", "Mesh/Prefab/target/block_" + std::to_string(kind)}}});
+        } else if (kind > 0) {
+            std::fprintf(stderr, "gentargets: %s/block%d stays empty until obstacle model block_%d exists\n", c.name.c_str(), i + 1, kind);
+        }
+        cells.push_back(std::move(cell));
+    }
+    J mount = node("carrier", vec(0, 0, 0), cells);
+    J n2 = carrierNode(c, std::move(pos), std::move(geometry), std::move(mount));
+    for (auto& comp : n2["components"])
+        if (comp["type"] == "CarrierUI") comp["blockCarrier"] = true;
+    return withBossSettings(std::move(n2), emotions, "1");
+}
+
+// A steel rail the obstacle mount slides along: a long dark bar with hazard stripes.
+J railGeometry(float width) {
+    J g = J::array();
+    g.push_back(mesh("rail", "box", vec(0, -0.1f, 0.1f), vec(width, 0.2f, 0.9f), kFrameDark));
+    g.push_back(mesh("railEdge", "box", vec(0, -0.16f, -0.36f), vec(width, 0.08f, 0.06f), "#ffb02e"));
+    return g;
+}
+
+// A lifter with a narrower platform, for rows of five.
+J narrowLifter(const std::string& name, float x, float y, const std::string& emotions, const std::string& appear) {
+    CarrierSpec c{name, 10};
+    c.capacity = 2;
+    c.span = 0.7f;
+    c.emotionIdx = 7;
+    c.t1 = 1200;
+    c.t2 = 1900;
+    J mount = mountNode(c, 0);
+    J& p1 = mount["children"][0];
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.3f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.3f, 0.08f, 0.05f), "#ffb02e")});
+    return withBossSettings(carrierNode(c, vec(x, y, 0), J::array(), mount), emotions, appear);
+}
+
+// Guard post: two long tables and a wire of targets behind a sliding rail of obstacles.
+J bGuard() {
+    J ch = J::array();
+    ch.push_back(withBossSettings(tableCarrier("table1", 1.0f, 0.0f, 1), "1,2", "1,2"));
+    ch.push_back(withBossSettings(tableCarrier("table2", 3.0f, 1.3f, 1), "2,3", "1,2"));
+    CarrierSpec rail{"guardRail", 4};
+    rail.span = 3.6f;
+    rail.t1 = 1800;
+    rail.t2 = 2600;
+    ch.push_back(blockCarrier(rail, vec(0, 5.0f, 0.6f), railGeometry(7.3f), {0, 12, 0, 12, 0}, "2"));
+    ch.push_back(mesh("cable", "box", vec(0, 8.3f, 0.9f), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    ch.push_back(withBossSettings(wireCarrier("wire1", 0, 8.3f, 1, "b_guard", 0.9f), "2,3", "1,2"));
+    return layoutRoot("b_guard", ch);
+}
+
+// Turret: two crosses of targets under a swinging shield of obstacles, four lifters above
+// that bring their targets one at a time.
+J bTurret() {
+    J ch = J::array();
+    ch.push_back(withBossSettings(crossCarrier("cross1", 1.0f, 0.0f, 5, "b_turret"), "2,3", "1"));
+    ch.push_back(withBossSettings(crossCarrier("cross2", 3.3f, 0.0f, 5, "b_turret"), "2,3", "1,2"));
+    // The shield rests at the layout's origin with its parts up at its beam.
+    CarrierSpec shield{"turretShield", 6};
+    shield.emotionIdx = wholeRouteSet("b_turret/turretShield", 6, 0, 0, 0);
+    shield.span = 3.3f;
+    shield.t1 = 1600;
+    shield.t2 = 2400;
+    J g = J::array();
+    g.push_back(mesh("beam", "box", vec(0, 5.3f - 0.08f, 0.1f), vec(shield.span + 1.2f, 0.16f, 0.8f), kFrameDark));
+    g.push_back(mesh("beamEdge", "box", vec(0, 5.3f - 0.16f, -0.31f), vec(shield.span + 1.2f, 0.1f, 0.06f), "#ffb02e"));
+    g.push_back(mesh("upright", "box", vec(0, 5.1f, 0.55f), vec(0.26f, 1.6f, 0.14f), kFrame));
+    J shieldNode = blockCarrier(shield, vec(0, 0, 0), g, {12, 0, 0, 14}, "2");
+    shieldNode["children"].back()["transform"]["position"] = vec(0, 5.3f, 0);
+    ch.push_back(std::move(shieldNode));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
+    int n = 0;
+    for (float x : xs) {
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 8.2f, 0.6f), vec(0.26f, 2.4f, 0.26f), kFrameDark));
+        ch.push_back(withBossSettings(lifterCarrier("lifter" + std::to_string(++n), x, 7.0f, 2, 3, 1.2f), "2,3", "1,2"));
+    }
+    return layoutRoot("b_turret", ch);
+}
+
+// Bunker: two floors of targets behind a sandbag line of obstacles, a roof of targets
+// above and a lower roof hidden until a kill brings it out.
+J bBunker() {
+    J ch = J::array();
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), kBack));
+    const struct { const char* name; int kind; float y; const char* emotions; } rows[] = {
+        {"mainFloor", 5, 0.7f, "1,2"}, {"firstFloor", 3, 2.6f, "1,2,3"}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(withBossSettings(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)),
+                                      r.emotions, "1"));
+    }
+    CarrierSpec line{"sandbagLine", 5};
+    line.span = 3.6f;
+    line.t1 = 2000;
+    line.t2 = 2800;
+    ch.push_back(blockCarrier(line, vec(0, 4.5f, -0.4f), railGeometry(7.3f), {1, 0, 12, 0, 1}, "2"));
+    ch.push_back(mesh("roof", "box", vec(0, 9.55f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    J roof = roofCarrier("roof", 9, 9.15f, 2, "b_bunker");
+    for (auto& c : roof["components"])
+        if (c["type"] == "CarrierUI") c["capacity"] = 6;
+    roof["children"].back()["children"][0]["transform"]["position"] = vec(-2.25f, 0, 0);
+    roof["children"].back()["children"][1]["transform"]["position"] = vec(2.25f, 0, 0);
+    for (auto& part : roof["children"]) {
+        const std::string name = part["name"];
+        if (name == "shelf") part["transform"]["scale"] = vec(5.4f, 0.14f, 0.8f);
+        if (name == "beam") part["transform"]["scale"] = vec(5.6f, 0.3f, 0.5f);
+        if (name == "rod0" || name == "rod1") part["transform"]["position"][0] = (name == "rod0" ? -1.f : 1.f) * 2.55f;
+    }
+    ch.push_back(withBossSettings(std::move(roof), "1", "1"));
+    ch.push_back(withBossSettings(roofCarrier("firstRoof", 7, 7.35f, 2, "b_bunker"), "4,6", "3"));
+    return layoutRoot("b_bunker", ch);
+}
+
+// Convoy: ten lifters in two rows of five, each its own carrier, under an escort wire of
+// obstacles.
+J bConvoy() {
+    J ch = J::array();
+    const float xs[] = {-2.9f, -1.45f, 0.0f, 1.45f, 2.9f};
+    int n = 0;
+    for (float y : {1.0f, 4.3f})
+        for (float x : xs) {
+            ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, y + 1.3f, 0.6f), vec(0.2f, 2.6f, 0.2f), kFrameDark));
+            ++n;
+            ch.push_back(narrowLifter("lifter" + std::to_string(n), x, y, "1,2,3", n % 3 ? "1" : "1,2"));
+        }
+    ch.push_back(mesh("cable", "box", vec(0, 8.7f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    CarrierSpec escort{"escortWire", 2};
+    escort.span = 2.7f;
+    escort.t1 = 1500;
+    escort.t2 = 2300;
+    escort.emotionIdx = wholeRouteSet("b_convoy/escortWire", 2, 0, 8.7f, 0);
+    J escortNode = blockCarrier(escort, vec(0, 8.7f, 0), wireGeometry(4.0f), {13, 0, 0, 13}, "2");
+    escortNode["children"].back()["transform"]["position"] = vec(0, kWireShelfY, 0);
+    ch.push_back(std::move(escortNode));
+    return layoutRoot("b_convoy", ch);
+}
+
+// ---------- layout loads ----------
+
+// The most a round asks of a layout: up to TARGET_NUM's 10 targets shared among the groups
+// by their carrier counts, each at least one cell (a narrow kind rides every carrier kind,
+// at any hit points), and in a normal round up to 4 extra bottles in group 1 when it may
+// fill all at once. Cells in use only grow during a round, so a group's share must fit in
+// its carriers whatever the refill pace. Obstacle carriers take no targets; a carrier
+// hidden until revealed takes one.
+constexpr int kMostTargets = 10, kMostBottles = 4;
+
+struct LayoutLoad {
+    std::map<int, int> carriersInGroup;  // every carrier of the group, as the shares count them
+    std::map<int, int> cells;            // cells open to targets
+};
+
+void collectLoad(const J& n, LayoutLoad& load) {
+    if (n.contains("components"))
+        for (const auto& c : n["components"])
+            if (c.value("type", "") == "CarrierUI") {
+                const int g = c.value("groupTag", 0);
+                load.carriersInGroup[g] += 1;
+                bool obstacle = false;
+                std::function<void(const J&)> hasCell = [&](const J& x) {
+                    if (x.value("name", "") == "block1") obstacle = true;
+                    if (x.contains("children"))
+                        for (const auto& k : x["children"]) hasCell(k);
+                };
+                hasCell(n);
+                const bool hidden = c.value("bossAppearWays", "") == "3";
+                if (!obstacle) load.cells[g] += hidden ? 1 : c.value("capacity", 1);
+            }
+    if (n.contains("children"))
+        for (const auto& k : n["children"]) collectLoad(k, load);
+}
+
+// Checks a layout against its record: one action list per group, and room for the worst
+// round. Prints what is wrong; true when nothing is.
+bool checkLayout(const std::string& name, const J& layout, const J& record, bool boss) {
+    LayoutLoad load;
+    collectLoad(layout, load);
+    bool ok = true;
+    const int groups = load.carriersInGroup.empty() ? 0 : load.carriersInGroup.rbegin()->first;
+    if (int(load.carriersInGroup.size()) != groups || !load.carriersInGroup.count(1)) {
+        std::fprintf(stderr, "gentargets: %s: carrier groups do not run 1..%d\n", name.c_str(), groups);
+        ok = false;
+    }
+    const J& actions = record["groupAction"];
+    if (int(actions.size()) != groups) {
+        std::fprintf(stderr, "gentargets: %s has %d carrier groups but groupAction names %d\n", name.c_str(), groups,
+                     int(actions.size()));
+        ok = false;
+    }
+    int S = 0;
+    for (const auto& [g, n] : load.carriersInGroup) S += n;
+    for (int T = 1; T <= kMostTargets; ++T) {
+        int given = 0;
+        for (int g = 1; g <= groups; ++g) {
+            const int share = g < groups ? int(std::floor(float(load.carriersInGroup[g]) / float(S) * float(T))) : T - given;
+            given += share;
+            bool allAtOnce = false;
+            if (g == 1 && !actions.empty())
+                for (const auto& a : actions[0]) allAtOnce |= a.get<int>() == 1;
+            const int need = share + (!boss && allAtOnce ? kMostBottles : 0);
+            if (need > load.cells[g]) {
+                std::fprintf(stderr, "gentargets: %s group %d holds %d cells but a round of %d targets puts %d on it\n",
+                             name.c_str(), g, load.cells[g], T, need);
+                ok = false;
+                T = kMostTargets;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
 // ---------- output ----------
 
 int written = 0, kept = 0;
@@ -1302,9 +1561,18 @@ int main(int argc, char** argv) {
         {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
         {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
         {"r_hall", rHall}};
-    std::vector<std::pair<std::string, J>> built;
-    for (const auto& [name, make] : layouts) built.emplace_back(name, make());
+    const std::pair<const char*, std::function<J()>> bossLayouts[] = {
+        {"b_guard", bGuard}, {"b_turret", bTurret}, {"b_bunker", bBunker}, {"b_convoy", bConvoy}};
+    // Every layout is built once, in this order, so the whole carriers' route sets keep
+    // their numbers.
+    auto buildAll = [&] {
+        std::vector<std::tuple<std::string, std::string, J, bool>> built;
+        for (const auto& [name, make] : layouts) built.emplace_back("Mesh/Prefab/round/", name, make(), false);
+        for (const auto& [name, make] : bossLayouts) built.emplace_back("Mesh/Prefab/boss/", name, make(), true);
+        return built;
+    };
     if (argc == 2 && std::string(argv[1]) == "--route-data") {
+        buildAll();
         std::printf("%s\n", routeData().dump(1).c_str());
         return 0;
     }
@@ -1327,14 +1595,42 @@ int main(int argc, char** argv) {
             for (const Kind& k : kKinds)
                 if (k.idx == idx)
                     ok &= emit(out, src, "Mesh/Prefab/ui/unlock_" + std::to_string(level) + ".json", unlockPreview(k, level));
-        ok &= routesMatch(src / "Json/newLevelConfig.json", routeData());
     }
     for (const BlockKind& k : kBlocks)
         ok &= emit(out, src, "Mesh/Prefab/target/block_" + std::to_string(k.idx) + ".json", blockModel(k));
     ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());
-    for (const auto& [name, layout] : built) ok &= emit(out, src, "Mesh/Prefab/round/" + name + ".json", layout);
+
+    // The layouts, once the obstacle models their fixed cells hold are written. Each is
+    // checked against its record in the boss table: a layout that cannot hold its rounds
+    // fails the build rather than a round in play.
+    gOutRoot = out;
+    const auto built = buildAll();
+    std::map<std::string, J> records;
+    if (!src.empty()) {
+        ok &= routesMatch(src / "Json/newLevelConfig.json", routeData());
+        std::ifstream table(src / "Json/levelBossConfig.json");
+        const J boss = J::parse(table, nullptr, false);
+        if (boss.is_discarded() || !boss.contains("prefabBossConfig")) {
+            std::fprintf(stderr, "gentargets: no prefabBossConfig in %s\n", (src / "Json/levelBossConfig.json").c_str());
+            ok = false;
+        } else {
+            for (const auto& e : boss["prefabBossConfig"]) records[e.value("name", "")] = e;
+        }
+    }
+    for (const auto& [folder, name, layout, boss] : built) {
+        if (!src.empty()) {
+            auto r = records.find(name);
+            if (r == records.end()) {
+                std::fprintf(stderr, "gentargets: %s is not in prefabBossConfig\n", name.c_str());
+                ok = false;
+            } else {
+                ok &= checkLayout(name, layout, r->second, boss);
+            }
+        }
+        ok &= emit(out, src, folder + name + ".json", layout);
+    }
     const std::pair<const char*, std::function<J()>> decorations[] = {
         {"Crate", decCrate}, {"Barrel", decBarrel}, {"Sandbags", decSandbags}, {"Cone", decCone},   {"Flag", decFlag},
         {"LampPost", decLampPost}, {"Tyres", decTyres}, {"Fence", decFence}, {"Plant", decPlant}, {"Sign", decSign}};
