@@ -868,10 +868,10 @@ J routeData() {
 }
 
 // Cells 0.8 apart: a one-cell target is at most 0.85 wide, a two-cell one 1.5.
-constexpr float kCellPitch = 0.8f;
+constexpr float kCellPitch = 0.9f;
 // Seven cells a row: a round's targets, its bottles and its obstacles with room to spare,
 // as targets and obstacles pick their carrier at random.
-constexpr int kRowCells = 7;
+constexpr int kRowCells = 5;
 
 struct CarrierSpec {
     std::string name;
