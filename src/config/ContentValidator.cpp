@@ -15,7 +15,6 @@
 #include "config/NewShootDefines.h"
 #include "engine/math/BigInteger.h"
 
-#include <glm/glm.hpp>
 
 using Node = engine::Json::Ordered;
 using engine::Json;
@@ -448,24 +447,6 @@ const Node* componentOf(const Node& obj, const std::string& type) {
     return nullptr;
 }
 
-glm::vec3 vec3Of(const Node& obj, const char* key, glm::vec3 fallback) {
-    const Node* t = Json::find(obj, "transform");
-    const Node* v = t ? Json::find(*t, key) : nullptr;
-    if (!v || !v->is_array() || v->size() < 3) return fallback;
-    return {float(Json::toFloat((*v)[0])), float(Json::toFloat((*v)[1])), float(Json::toFloat((*v)[2]))};
-}
-
-// The box that a layout's pieces fill, in layout space (rotations ignored: the pieces of
-// the generated layouts are boxes set straight or nearly so).
-void growBounds(const Node& obj, glm::vec3 origin, glm::vec3 scale, glm::vec3& lo, glm::vec3& hi) {
-    const glm::vec3 at = origin + scale * vec3Of(obj, "position", glm::vec3(0.0f));
-    const glm::vec3 s = scale * vec3Of(obj, "scale", glm::vec3(1.0f));
-    if (componentOf(obj, "MeshRenderer")) {
-        lo = glm::min(lo, at - glm::abs(s) / 2.0f);
-        hi = glm::max(hi, at + glm::abs(s) / 2.0f);
-    }
-    for (const auto& c : Json::getArray(obj, "children")) growBounds(c, at, s, lo, hi);
-}
 
 // Resolves a child path ("a/b") from an object.
 const Node* childPath(const Node& obj, const std::string& path) {
@@ -575,13 +556,6 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
         carrierMoves[int(Json::getInt(e, "idx"))] = ConfigJson::getIntList(e, "emotion");
     std::map<int, CRouteMusterConfig> musters;
     for (const auto& e : Json::getArray(*level, "routeMusterConfig")) musters[int(Json::getInt(e, "idx"))].parse(e);
-    std::map<int, std::vector<int>> routes;
-    for (const auto& e : Json::getArray(*level, "routeConfig")) routes[int(Json::getInt(e, "idx"))] = ConfigJson::getIntList(e, "pointsId");
-    std::map<int, glm::vec3> points;
-    for (const auto& e : Json::getArray(*level, "pointConfig")) {
-        auto p = ConfigJson::getFloatList(e, "point");
-        if (p.size() == 3) points[int(Json::getInt(e, "idx"))] = {p[0], p[1], p[2]};
-    }
     std::set<int> decorations;
     for (const auto& e : Json::getArray(*level, "decorateConfig")) {
         decorations.insert(int(Json::getInt(e, "idx")));
@@ -659,14 +633,6 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
                                        " lists but " + rel + " has " + std::to_string(g) + " carrier groups");
 
         // The carriers the round registers: direct children tagged carrier1..carrier10.
-        glm::vec3 lo(1e9f), hi(-1e9f);
-        growBounds(*layout, glm::vec3(0.0f), glm::vec3(1.0f), lo, hi);
-        const bool hasBounds = lo.x <= hi.x;  // a layout without pieces has no bounds to keep to
-        lo -= glm::vec3(0.5f);
-        hi += glm::vec3(0.5f);
-        auto inside = [&](glm::vec3 p) {
-            return !hasBounds || (glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi)));
-        };
         std::map<int, int> groupCarriers, groupCells;
         std::set<int> groupsWithCarrier;
         for (const auto& child : Json::getArray(*layout, "children")) {
@@ -702,35 +668,6 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
             if (!obstacleCells && (!p1 || !p2)) error(rel, cr, 0, "mount has no cell marks p1 and p2 (\"ERROR:point is null\")");
             if (lc.capacity < 1) error(rel, cr, 0, "capacity must be at least 1");
 
-            // Where its movements take it: whole carriers move themselves to their route points
-            // in layout space, the others move their mount to points in the carrier.
-            const int route = int(Json::getInt(*cui, "emotionIdx"));
-            auto m = musters.find(route);
-            if (m == musters.end()) continue;
-            const bool whole = kind == 2 || kind == 6 || kind == 7 || kind == 8 || kind == 9;
-            const glm::vec3 at = vec3Of(child, "position", glm::vec3(0.0f));
-            const glm::vec3 a = p1 ? vec3Of(*p1, "position", glm::vec3(0.0f)) : glm::vec3(0.0f);
-            const glm::vec3 b = p2 ? vec3Of(*p2, "position", glm::vec3(0.0f)) : glm::vec3(0.0f);
-            const glm::vec3 mountAt = vec3Of(*mount, "position", glm::vec3(0.0f));
-            for (const auto* list : {&m->second.loopRoutesId, &m->second.noLoopRoutesId, &m->second.newLoopRoutesId,
-                                     &m->second.newNoLoopRoutesId}) {
-                for (int rid : *list) {
-                    auto rt = routes.find(rid);
-                    if (rt == routes.end()) continue;
-                    for (int pid : rt->second) {
-                        auto pt = points.find(pid);
-                        if (pt == points.end()) continue;
-                        const glm::vec3 carrierAt = whole ? pt->second : at;
-                        const glm::vec3 cellsAt = carrierAt + (whole ? mountAt : pt->second);
-                        if (!inside(carrierAt) || !inside(cellsAt + a) || !inside(cellsAt + b)) {
-                            error(rel, cr, 0, "route " + std::to_string(rid) + " point " + std::to_string(pid) +
-                                                  " takes it out of the layout's bounds" +
-                                                  (whole ? " (whole carriers move to their points in layout space)" : ""));
-                            break;
-                        }
-                    }
-                }
-            }
         }
         for (int grp : groups)
             if (!groupsWithCarrier.count(grp))

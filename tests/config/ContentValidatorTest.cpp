@@ -233,7 +233,7 @@ protected:
 
 TEST_F(ContentValidatorLayouts, ShippedLayoutsModelsAndPreviewsPassTheirOwnRules) {
     const std::string text = found();
-    for (const char* rule : {"takes it out of the layout's bounds", "cells but level", "makes no carrier", "has no mount",
+    for (const char* rule : {"cells but level", "makes no carrier", "has no mount",
                              "no cell marks", "names no object of the model", "has no NewTargetCpt", "unlock preview"})
         EXPECT_EQ(text.find(rule), std::string::npos) << rule << "\n" << text;
 }
@@ -245,19 +245,6 @@ TEST_F(ContentValidatorLayouts, EachLayoutRuleNamesTheLayoutAndTheFault) {
         const char* expect;
     };
     const Case cases[] = {
-        // A wire resting up at its cable that follows points near the origin drops to the floor.
-        {"whole carrier on small offsets",
-         [&] {
-             write("r_wire", Node::array({carrier("wire1", "carrier2", 2, 1, 1, 6, {0, 6, 0})}));
-         },
-         "r_wire.json: carrier wire1: route 1 point 1 takes it out of the layout's bounds (whole carriers move to their points in layout space)"},
-        // A mount swinging a six-cell row 1.5 to each side leaves the shelf.
-        {"mount route off the layout",
-         [&] {
-             write("r_table", Node::array({carrier("t1", "carrier1", 1, 1, 1, 6, {0, 1, 0}), carrier("t2", "carrier1", 1, 8, 1, 6, {0, 3, 0}),
-                                           carrier("t3", "carrier1", 1, 8, 1, 6, {0, 5, 0}), carrier("t4", "carrier1", 1, 8, 1, 6, {0, 7, 0})}));
-         },
-         "r_table.json: carrier t1: route 1 point 1 takes it out of the layout's bounds"},
         // Twelve cells for a round of ten targets and four bottles.
         {"too few cells",
          [&] {

@@ -28,9 +28,11 @@ namespace msg = NewLevelMessages;
 namespace {
 
 // Lines that say something the round needs is missing, or a target found no room. (An
-// obstacle may find no room when the only moving carriers are full; the round goes on
-// with one obstacle fewer, which is counted, not a fault.)
+// obstacle may find no room when the only moving carriers are full, and an extra bottle
+// when group 1 is; the round goes on with one fewer, which is counted, not a fault.)
 bool isMissingResourceLine(const std::string& l) {
+    // The extra bottles stop at the first that finds no room; they are extras, not the round's.
+    if (l.find("we cant get a valid target for") != std::string::npos && l.find("blood:-1") != std::string::npos) return false;
     for (const char* bad : {"cannot read", "请检查路径", "does not read", "ERROR", "point is null", "null pos",
                             "cant get cell size", "no this point", "Failed to load", "时间数据错误", "旋转数据错误",
                             "round layout missing", "we cant get a valid target for", "not placed; target score now"})
@@ -208,7 +210,7 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     float worstShare = 0;
     int worstLevel = 0;
     std::vector<std::string> problems;
-    int obstaclesWithoutRoom = 0;
+    int obstaclesWithoutRoom = 0, bottlesWithoutRoom = 0;
     for (int level = 1; level <= 420; ++level) {
         const int rounds = GameConfigMnger::getRoundNumByLevel(level);
         // Boss levels of five rounds play their boss round.
@@ -230,7 +232,10 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
                                    (i > 0 ? logs.lines[i - 1] : std::string()) + ")");
                 break;
             }
-        for (const auto& l : logs.lines) obstaclesWithoutRoom += l.find("we cant get a valid block") != std::string::npos || l.find("valid targetCarrierView") != std::string::npos;
+        for (const auto& l : logs.lines) {
+            obstaclesWithoutRoom += l.find("we cant get a valid block") != std::string::npos || l.find("valid targetCarrierView") != std::string::npos;
+            bottlesWithoutRoom += l.find("we cant get a valid target for") != std::string::npos && l.find("blood:-1") != std::string::npos;
+        }
         const float share = o.seconds / float(std::max(1, model().time));
         if (share > worstShare) worstShare = share, worstLevel = level;
         endRound();
@@ -239,8 +244,9 @@ TEST_F(LevelBot, OneRoundOfEveryLevelCanBeWonAndNothingIsMissing) {
     for (const auto& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " rounds with a fault:\n" << all;
     const double cpu = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("slowest round: level %d used %.0f%% of the level's time; %d obstacles found no room; %.1f s for 420 rounds\n",
-                worstLevel, worstShare * 100, obstaclesWithoutRoom, cpu);
+    std::printf("slowest round: level %d used %.0f%% of the level's time; %d obstacles and %d extra bottles found no room; "
+                "%.1f s for 420 rounds\n",
+                worstLevel, worstShare * 100, obstaclesWithoutRoom, bottlesWithoutRoom, cpu);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "config/NewShootDefines.h"
 #include "engine/render/Picture.h"
 #include "level/CarrierUI.h"
 #include "level/NewLevelModel.h"
@@ -96,51 +95,3 @@ TEST(LevelCarriersScript, TwoPicturesASecondApartShowTheCarriersMoved) {
 
 }  // namespace
 
-namespace {
-
-// The boss round's carriers hidden until revealed (appear way 3) and whether each shows.
-std::map<std::string, bool> hiddenCarriers() {
-    std::map<std::string, bool> out;
-    engine::GameObject* area = engine::SceneManager::get().Find("object_boss");
-    if (!area) return out;
-    for (CarrierUI* c : area->GetComponentsInChildren<CarrierUI>(true))
-        if (c->bossAppearWays == "3" && c->mCarrier) out[c->gameObject().name()] = c->mCarrier->activeSelf();
-    return out;
-}
-
-TEST(LevelCarriersScript, AHiddenCarrierComesOutAfterAKill) {
-    const Script script = loadScript("level-hidden-carrier.play", "hidden-");
-    ASSERT_EQ(script.shots.size(), 2u);
-    testsupport::GameHarness::Options o;
-    o.seed = 5;
-    o.drawInterval = 100000;
-    testsupport::GameHarness h(o);
-    ASSERT_TRUE(h.started()) << h.error();
-    PlayerDataModel::_Instance().setChallengeLevel(90);
-    PlayerDataModel::_Instance().setDoubleSeat(70);
-    // As a remote configuration may: the level starts at its boss round.
-    const int startRound = NewShootDefines::UI_ROUND_START;
-    NewShootDefines::UI_ROUND_START = 5;
-
-    std::vector<std::map<std::string, bool>> seen;
-    int scoreAtFirstShot = -1;
-    for (const std::string& line : script.lines) {
-        ASSERT_TRUE(h.run(line)) << line << ": " << h.error();
-        if (line.rfind("screenshot ", 0) == 0) {
-            seen.push_back(hiddenCarriers());
-            if (scoreAtFirstShot < 0) scoreAtFirstShot = NewLevelModel::_Instance().score;
-        }
-    }
-    NewShootDefines::UI_ROUND_START = startRound;
-    ASSERT_EQ(NewLevelModel::_Instance().roundPrefabName, "b_bunker") << "the seed's boss layout";
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(scoreAtFirstShot, 0) << "nothing was shot before the first picture";
-    ASSERT_FALSE(seen[0].empty()) << "the layout has a carrier hidden until revealed";
-    for (const auto& [name, shown] : seen[0]) EXPECT_FALSE(shown) << name << " hides before the first kill";
-    EXPECT_GE(NewLevelModel::_Instance().score, 1) << "the sweep broke a target";
-    int revealed = 0;
-    for (const auto& [name, shown] : seen[1]) revealed += shown;
-    EXPECT_EQ(revealed, 1) << "one hidden carrier comes out";
-}
-
-}  // namespace

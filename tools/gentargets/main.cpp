@@ -7,10 +7,8 @@
 //   Mesh/Prefab/decorates/*.json           the scenery of the round areas
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
-//        gentargets --route-data   the route records the layouts name, for Json/newLevelConfig
 //   a file already under <assets-src> with the same path replaces the generated one.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -769,130 +767,17 @@ const char* kTop = "#33456e";
 const char* kMetal = "#5d6d8f";
 const char* kBack = "#3d5080";      // backboards a muted panel blue, lighter than the room, never a black hole
 
-// Route sets of the carriers that move only their mount (offsets of the mount in its carrier).
-constexpr int kMountSway = 8;    // a sway small enough to keep six cells on screen
-constexpr int kMountLifter = 9;  // a lifter platform rising and dipping
-
-// A route set as the level data holds it; routes are lists of points, except rotations,
-// which name the shared routes of cell angles.
-using P3 = std::array<float, 3>;
-struct RouteSet {
-    int idx;
-    std::string about;
-    std::vector<std::vector<P3>> loop, oneWay, newLoop, newOneWay;
-    std::vector<int> rotations;
-};
-constexpr int kRockRoute = 7;  // cells rocking left and right (shared route of angles)
-
-std::vector<RouteSet> mountSets() {
-    RouteSet sway;
-    sway.idx = kMountSway;
-    sway.about = "mount sway";
-    sway.loop = {{{-0.6f, 0, 0}, {0.6f, 0, 0}}, {{-0.5f, 0, 0}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, 0}}};
-    RouteSet lift;
-    lift.idx = kMountLifter;
-    lift.about = "lifter platform";
-    lift.loop = {{{0, 0, 0}, {0, 0.8f, 0}, {0, 0, 0}, {0, -0.3f, 0}}};
-    lift.oneWay = {{{0, 1.6f, 0}, {0, 0, 0}}};
-    return {sway, lift};
-}
-
-// Whole carriers (wires, crosses, roofs) follow their points in layout space, so each one
-// has its own route set around the place it rests at. Filled while the layouts are built,
-// in build order, and written out for the level data with --route-data.
-std::vector<RouteSet> gWholeSets;
-int gNextWholeSet = 101;
-
-int wholeRouteSet(const std::string& about, int kind, float x, float y, float z) {
-    RouteSet s;
-    s.idx = gNextWholeSet++;
-    s.about = about;
-    auto at = [&](float dx, float dy) { return P3{x + dx, y + dy, z}; };
-    s.loop.push_back({at(-0.6f, 0), at(0.6f, 0)});
-    switch (kind) {
-    case 2:  // a wire slides in along its cable from either side
-        s.oneWay = {{at(-3.9f, 0), at(0, 0)}, {at(3.9f, 0), at(0, 0)}};
-        break;
-    case 6:  // a cross dips in the middle of its sway
-        s.loop.push_back({at(-0.6f, 0), at(0, -0.3f), at(0.6f, 0), at(0, -0.3f)});
-        break;
-    case 7:
-    case 8:  // a roof is lowered on its rods, then its cells rock
-        s.oneWay = {{at(0, 1.0f), at(0, 0)}};
-        s.rotations = {kRockRoute};
-        break;
-    case 9:  // the top roof drops in, then sways up and down in a box
-        s.newOneWay = {{at(0, 0.6f), at(0, 0)}};
-        s.newLoop = {{at(-0.6f, 0), at(0.6f, 0), at(0.6f, 0.4f), at(-0.6f, 0.4f)}};
-        break;
-    default:
-        break;
-    }
-    gWholeSets.push_back(s);
-    return s.idx;
-}
-
-// The point, route and route-set records of the sets above: route k of set s is s*10+k,
-// point m of set s is s*100+m.
-J routeData() {
-    J points = J::array(), routes = J::array(), sets = J::array();
-    std::vector<RouteSet> all = mountSets();
-    all.insert(all.end(), gWholeSets.begin(), gWholeSets.end());
-    for (const RouteSet& s : all) {
-        int k = 0, m = 0;
-        auto add = [&](const std::vector<std::vector<P3>>& list) {
-            J ids = J::array();
-            for (const auto& route : list) {
-                const int rid = s.idx * 10 + ++k;
-                J pids = J::array();
-                for (const P3& p : route) {
-                    const int pid = s.idx * 100 + ++m;
-                    auto r2 = [](float v) { return std::round(double(v) * 100.0) / 100.0; };
-                    points.push_back({{"idx", pid}, {"point", J::array({r2(p[0]), r2(p[1]), r2(p[2])})}});
-                    pids.push_back(pid);
-                }
-                routes.push_back({{"idx", rid}, {"pointsId", pids}});
-                ids.push_back(rid);
-            }
-            return ids;
-        };
-        J set = {{"idx", s.idx}};
-        set["loopRoutesId"] = add(s.loop);
-        set["noLoopRoutesId"] = add(s.oneWay);
-        set["rotationsId"] = s.rotations;
-        set["newLoopRoutesId"] = add(s.newLoop);
-        set["newNoLoopRoutesId"] = add(s.newOneWay);
-        sets.push_back(set);
-    }
-    return {{"pointConfig", points}, {"routeConfig", routes}, {"routeMusterConfig", sets}};
-}
-
-// Cells 0.8 apart: a one-cell target is at most 0.85 wide, a two-cell one 1.5.
-constexpr float kCellPitch = 0.9f;
-// Seven cells a row: a round's targets, its bottles and its obstacles with room to spare,
-// as targets and obstacles pick their carrier at random.
-constexpr int kRowCells = 5;
-
 struct CarrierSpec {
     std::string name;
-    int kind = 1;
+    int kind;
     int group = 1;
-    int capacity = kRowCells;
-    int emotionIdx = kMountSway;
+    // Five cells 0.9 apart; route set 2 swings them 1.5 to each side, which keeps the
+    // outer cells in view (route set 1 reaches 2 and suits four cells at most).
+    int capacity = 5;
+    int emotionIdx = 2;
     int t1 = 1400, t2 = 2200;
-    float span = kCellPitch * 6;  // p1 -> p2
+    float span = 3.6f;     // p1 -> p2 distance: cells 0.9 apart
 };
-
-CarrierSpec spec(const std::string& name, int kind, int group, int capacity, int emotionIdx) {
-    CarrierSpec c;
-    c.name = name;
-    c.kind = kind;
-    c.group = group;
-    c.capacity = capacity;
-    c.emotionIdx = emotionIdx;
-    c.span = kCellPitch * float(capacity - 1);
-    return c;
-}
 
 J carrierComponent(const CarrierSpec& c) {
     return {{"type", "CarrierUI"}, {"groupTag", c.group}, {"capacity", c.capacity}, {"carrierId", c.kind},
@@ -928,11 +813,6 @@ J layoutRoot(const std::string& name, J children) {
     return {{"name", name}, {"transform", xform(vec(0, 0, 0))}, {"children", children}};
 }
 
-J tableCarrier(const std::string& name, float y, float z, int group) {
-    CarrierSpec c = spec(name, 1, group, kRowCells, kMountSway);
-    return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.2f, y, group % 2 ? kFrame : kTop), mountNode(c, 0));
-}
-
 // The scene's own marked obstacle ("x_target_1", hidden until the level where marked
 // obstacles start shows it) stands at the end of the bottom row, just beyond the cells:
 // in plain sight, with targets sliding past in front of it.
@@ -943,124 +823,132 @@ J xTarget(float y) {
 
 J rTable() {
     J ch = J::array();
-    const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.9f, 1.8f, 2.7f};
+    const float ys[] = {1.0f, 3.0f, 5.0f, 7.0f}, zs[] = {0.0f, 1.3f, 2.6f, 3.9f};
     for (int i = 0; i < 4; ++i) {
-        CarrierSpec c = spec("table" + std::to_string(i + 1), 1, 1, kRowCells, kMountSway);
-        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.2f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
+        CarrierSpec c{"table" + std::to_string(i + 1), 1};
+        ch.push_back(carrierNode(c, vec(0, ys[i], zs[i]), tableGeometry(7.4f, 1.5f, ys[i], i % 2 ? kTop : kFrame), mountNode(c, 0)));
     }
-    ch.push_back(xTarget(1.8f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table", ch);
-}
-
-// Shelves of a shelf unit: side posts and a backboard behind rows of floors.
-void shelfRows(J& ch, const std::vector<std::pair<int, float>>& rows, float height, int group) {
-    for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, height / 2, 0.45f), vec(0.22f, height, 0.22f), kFrameDark));
-    ch.push_back(mesh("backboard", "box", vec(0, height / 2, 1.2f), vec(7.3f, height, 0.1f), kBack));
-    const char* names[] = {"mainFloor", "firstFloor", "secondFloor", "thirdFloor"};
-    int i = 0;
-    for (const auto& [kind, y] : rows) {
-        CarrierSpec c = spec(names[i++], kind, group, kRowCells, kMountSway);
-        ch.push_back(carrierNode(c, vec(0, y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
-    }
 }
 
 J rFloor() {
     J ch = J::array();
-    shelfRows(ch, {{5, 1.5f}, {3, 3.3f}, {4, 5.1f}, {3, 6.9f}}, 8.4f, 1);
-    ch.push_back(xTarget(1.5f));
+    // Side posts of the shelf unit (scenery, they never move).
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 4.1f, 0.45f), vec(0.22f, 8.2f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 4.1f, 1.2f), vec(7.3f, 8.2f, 0.1f), kBack));
+    const struct { const char* name; int kind; float y; } rows[] = {
+        {"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.55f}, {"secondFloor", 4, 4.4f}, {"topFloor", 4, 6.25f}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
+    ch.push_back(xTarget(0.7f));
     return layoutRoot("r_floor", ch);
 }
 
-// A wire: a trolley on its cable with a shelf hanging from two ropes. The carrier rests
-// where the trolley is; its route set moves it there in layout space.
-constexpr float kWireShelfY = -1.5f;
-
-J wireGeometry(float shelfWidth) {
-    const float shelfY = kWireShelfY;
+// Whole carriers rest at the layout's origin (their routes are positions there), so
+// their parts sit at their height inside them.
+J wireCarrier(const std::string& name, float cableY, int emotionIdx) {
+    CarrierSpec c{name, 2};
+    c.emotionIdx = emotionIdx;
+    if (emotionIdx == 1) {
+        c.capacity = 4;
+        c.span = 2.7f;
+    }
+    const float shelfY = cableY - 1.1f;
     J g = J::array();
-    g.push_back(mesh("trolley", "box", vec(0, 0, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
+    g.push_back(mesh("trolley", "box", vec(0, cableY, 0), vec(1.0f, 0.26f, 0.3f), kMetal));
     for (int i = 0; i < 2; ++i) {
-        g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), 0.14f, -0.16f),
+        g.push_back(mesh("wheel" + std::to_string(i), "cylinder", vec((i ? 0.3f : -0.3f), cableY + 0.14f, -0.16f),
                          vec(0.2f, 0.06f, 0.2f), kFrameDark, vec(90, 0, 0)));
         // Ropes from the trolley's ends down to the shelf's ends.
-        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = shelfWidth / 2 - 0.2f, dy = -shelfY - 0.1f;
+        const float side = i ? 1.f : -1.f, topX = 0.45f, botX = 1.75f, dy = cableY - shelfY - 0.1f;
         const float len = std::sqrt((botX - topX) * (botX - topX) + dy * dy);
         const float tilt = std::atan2(botX - topX, dy) * 180.0f / 3.14159265f;
         g.push_back(mesh("rope" + std::to_string(i), "box", vec(side * (topX + botX) / 2, shelfY + dy / 2, 0),
                          vec(0.04f, len, 0.04f), "#8d99b3", vec(0, 0, side * tilt)));
     }
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(shelfWidth, 0.14f, 0.8f), kTop));
-    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(shelfWidth, 0.08f, 0.04f), kFrameDark));
-    return g;
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0), vec(3.8f, 0.14f, 0.8f), kTop));
+    g.push_back(mesh("shelfEdge", "box", vec(0, shelfY - 0.12f, -0.41f), vec(3.8f, 0.08f, 0.04f), kFrameDark));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
-J wireCarrier(const std::string& name, float x, float cableY, int group, const std::string& layout, float z = 0) {
-    CarrierSpec c = spec(name, 2, group, kRowCells, wholeRouteSet(layout + "/" + name, 2, x, cableY, z));
-    return carrierNode(c, vec(x, cableY, z), wireGeometry(5.6f), mountNode(c, kWireShelfY));
-}
-
-void cable(J& ch, const std::string& name, float y) {
-    ch.push_back(mesh(name, "box", vec(0, y, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
-}
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity = 5);
 
 J rWire() {
     J ch = J::array();
-    const float cables[] = {8.6f, 6.8f, 5.0f, 3.2f};
-    for (int i = 0; i < 4; ++i) {
-        cable(ch, "cable" + std::to_string(i), cables[i]);
-        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 1, "r_wire"));
+    // A bench at the front under three wires; the top row stays low enough that a target
+    // riding its bob up clears the top bar.
+    ch.push_back(tableCarrier("bench", 1.0f, -0.4f, 1));
+    const float cables[] = {8.0f, 6.1f, 4.2f};
+    for (int i = 0; i < 3; ++i) {
+        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cables[i], 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), cables[i], i == 1 ? 2 : 1));
     }
     for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 4.7f, 0), vec(0.3f, 9.4f, 0.3f), kFrameDark));
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 6.0f, 3.9f, 0), vec(0.3f, 7.8f, 0.3f), kFrameDark));
     return layoutRoot("r_wire", ch);
 }
 
 // A cross: a beam carrying the cells, on a short upright behind its middle.
-J crossCarrier(const std::string& name, float beamY, float z, int capacity, const std::string& layout) {
-    CarrierSpec c = spec(name, 6, 1, capacity, wholeRouteSet(layout + "/" + name, 6, 0, beamY, z));
+J crossCarrier(const std::string& name, float beamY, int capacity) {
+    CarrierSpec c{name, 6};
+    c.capacity = capacity;
+    c.span = 0.9f * float(capacity - 1);
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, -0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
-    g.push_back(mesh("beamEdge", "box", vec(0, -0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
-    g.push_back(mesh("upright", "box", vec(0, -0.9f, 0.55f), vec(0.26f, 1.6f, 0.14f), kFrame));
-    g.push_back(mesh("crossbar", "box", vec(0, -0.55f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
-    return carrierNode(c, vec(0, beamY, z), g, mountNode(c, 0));
+    g.push_back(mesh("beam", "box", vec(0, beamY - 0.08f, 0.1f), vec(c.span + 1.3f, 0.16f, 0.8f), kTop));
+    g.push_back(mesh("beamEdge", "box", vec(0, beamY - 0.16f, -0.31f), vec(c.span + 1.3f, 0.1f, 0.06f), kFrameDark));
+    g.push_back(mesh("upright", "box", vec(0, beamY - 0.2f, 0.55f), vec(0.26f, 2.0f, 0.14f), kFrame));
+    g.push_back(mesh("crossbar", "box", vec(0, beamY + 0.4f, 0.55f), vec(1.6f, 0.22f, 0.14f), kFrame));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, beamY));
 }
 
 J rCross() {
     J ch = J::array();
-    const float ys[] = {1.8f, 3.6f, 5.4f, 7.2f}, zs[] = {0.0f, 0.8f, 1.6f, 2.4f};
-    for (int i = 0; i < 4; ++i) ch.push_back(crossCarrier("cross" + std::to_string(i + 1), ys[i], zs[i], kRowCells, "r_cross"));
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 3.0f, 5));
+    ch.push_back(crossCarrier("cross3", 5.0f, 5));
+    ch.push_back(crossCarrier("cross4", 7.0f, 5));  // low enough to bob clear of the top bar
     return layoutRoot("r_cross", ch);
 }
 
-// A roof section: a beam with a shelf hanging on two rods; the carrier rests at the beam.
-J roofCarrier(const std::string& name, int kind, float beamY, int group, const std::string& layout) {
-    CarrierSpec c = spec(name, kind, group, kRowCells, wholeRouteSet(layout + "/" + name, kind, 0, beamY, 0));
-    const float shelfY = -1.25f;
+// The top roof swings side to side, so it keeps to four cells to stay in view.
+J roofCarrier(const std::string& name, int kind, float beamY, int emotionIdx) {
+    CarrierSpec c{name, kind};
+    c.emotionIdx = emotionIdx;
+    if (kind == 9) {
+        c.capacity = 4;
+        c.span = 2.7f;
+    }
+    const float shelfY = beamY - 1.25f;
     J g = J::array();
-    g.push_back(mesh("beam", "box", vec(0, 0, 0.2f), vec(6.0f, 0.3f, 0.5f), kFrame));
+    // The rods hang clear of the outer cells, so a wide target never stands in front of one.
+    g.push_back(mesh("beam", "box", vec(0, beamY, 0.2f), vec(c.span + 2.0f, 0.3f, 0.5f), kFrame));
     for (int i = 0; i < 2; ++i)
-        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 2.65f, shelfY / 2, 0.1f),
-                         vec(0.08f, -shelfY, 0.08f), "#8d99b3"));
-    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(5.6f, 0.14f, 0.8f), kTop));
-    return carrierNode(c, vec(0, beamY, 0), g, mountNode(c, shelfY));
+        g.push_back(mesh("rod" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * (c.span / 2 + 0.8f), (beamY + shelfY) / 2, 0.1f),
+                         vec(0.08f, beamY - shelfY, 0.08f), "#8d99b3"));
+    g.push_back(mesh("shelf", "box", vec(0, shelfY - 0.07f, 0.05f), vec(c.span + 1.8f, 0.14f, 0.8f), kTop));
+    return carrierNode(c, vec(0, 0, 0), g, mountNode(c, shelfY));
 }
 
 J rRoof() {
     J ch = J::array();
-    ch.push_back(mesh("roof", "box", vec(0, 9.1f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(roofCarrier("roof", 9, 8.6f, 1, "r_roof"));
-    ch.push_back(roofCarrier("firstRoof", 7, 6.8f, 1, "r_roof"));
-    ch.push_back(roofCarrier("secondRoof", 8, 5.0f, 1, "r_roof"));
-    ch.push_back(roofCarrier("thirdRoof", 7, 3.2f, 1, "r_roof"));
+    // A bench at the front under the three roofs.
+    ch.push_back(tableCarrier("bench", 0.9f, -0.4f, 1));
+    ch.push_back(mesh("roof", "box", vec(0, 8.8f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
+    ch.push_back(roofCarrier("roof", 9, 8.4f, 1));
+    ch.push_back(roofCarrier("firstRoof", 7, 6.0f, 4));
+    ch.push_back(roofCarrier("secondRoof", 8, 3.6f, 4));
     return layoutRoot("r_roof", ch);
 }
 
-// span < 0: cells kCellPitch apart; a narrower span packs lifters standing side by side.
-J lifterCarrier(const std::string& name, float x, float y, int group, int capacity, float span = -1) {
-    CarrierSpec c = spec(name, 10, group, capacity, kMountLifter);
-    if (span >= 0) c.span = span;
+J lifterCarrier(const std::string& name, float x, float y) {
+    CarrierSpec c{name, 10};
+    c.capacity = 3;
+    c.span = 1.2f;
+    c.emotionIdx = 7;
     c.t1 = 1200;
     c.t2 = 1800;
     J g = J::array();
@@ -1068,72 +956,91 @@ J lifterCarrier(const std::string& name, float x, float y, int group, int capaci
     // other child of the mount is a cell.
     J mount = mountNode(c, 0);
     J& p1 = mount["children"][0];
-    const float w = c.span + 0.5f;
-    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(w, 0.16f, 0.9f), kTop),
-                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(w, 0.08f, 0.05f), "#ffb02e")});
+    p1["children"] = J::array({mesh("platform", "box", vec(c.span / 2, -0.08f, 0.05f), vec(1.7f, 0.16f, 0.9f), kTop),
+                                mesh("rail", "box", vec(c.span / 2, -0.14f, -0.42f), vec(1.7f, 0.08f, 0.05f), "#ffb02e")});
     return carrierNode(c, vec(x, y, 0), g, mount);
 }
 
 J rLifter() {
     J ch = J::array();
-    const float xs[] = {-1.85f, 1.85f};
-    for (int i = 0; i < 2; ++i)
-        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.4f, 0.6f), vec(0.26f, 8.8f, 0.26f), kFrameDark));
+    const float xs[] = {-2.25f, 0.0f, 2.25f};
+    for (int i = 0; i < 3; ++i)
+        ch.push_back(mesh("mast" + std::to_string(i), "box", vec(xs[i], 4.0f, 0.6f), vec(0.26f, 8.0f, 0.26f), kFrameDark));
     int n = 0;
-    for (float y : {1.6f, 4.0f, 6.4f})
-        for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y, 1, 4));
+    for (float y : {1.0f, 4.4f})
+        for (float x : xs) ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, y));
     return layoutRoot("r_lifter", ch);
 }
 
 // Layouts of the later bands mix two or three carrier groups, lowest group at the front
-// and bottom.
+// and bottom. setGroup re-tags the carriers a builder made.
+J setGroup(J carrier, int group) {
+    for (auto& c : carrier["components"])
+        if (c["type"] == "CarrierUI") c["groupTag"] = group;
+    return carrier;
+}
+
+J tableCarrier(const std::string& name, float y, float z, int group, int capacity) {
+    CarrierSpec c{name, 1};
+    c.group = group;
+    c.capacity = capacity;
+    c.span = 0.9f * float(capacity - 1);
+    return carrierNode(c, vec(0, y, z), tableGeometry(7.4f, 1.5f, y, kFrame), mountNode(c, 0));
+}
+
 J rTableWire() {
     J ch = J::array();
-    ch.push_back(tableCarrier("table1", 1.8f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 3.6f, 0.9f, 1));
-    const float cables[] = {6.6f, 8.5f};
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 3.0f, 1.3f, 1));
     for (int i = 0; i < 2; ++i) {
-        cable(ch, "cable" + std::to_string(i), cables[i]);
-        ch.push_back(wireCarrier("wire" + std::to_string(i + 1), 0, cables[i], 2, "r_table_wire"));
+        const float cable = i ? 7.9f : 5.7f;
+        ch.push_back(mesh("cable" + std::to_string(i), "box", vec(0, cable, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+        ch.push_back(setGroup(wireCarrier("wire" + std::to_string(i + 1), cable, i ? 2 : 1), 2));
     }
-    ch.push_back(xTarget(1.8f));
+    ch.push_back(xTarget(1.0f));
     return layoutRoot("r_table_wire", ch);
 }
 
 J rFloorRoof() {
     J ch = J::array();
-    shelfRows(ch, {{5, 1.4f}, {3, 3.3f}}, 4.8f, 1);
+    for (int i = 0; i < 2; ++i)
+        ch.push_back(mesh("post" + std::to_string(i), "box", vec((i ? 1.f : -1.f) * 3.75f, 2.2f, 0.45f), vec(0.22f, 4.4f, 0.22f), kFrameDark));
+    ch.push_back(mesh("backboard", "box", vec(0, 2.2f, 1.2f), vec(7.3f, 4.4f, 0.1f), kBack));
+    const struct { const char* name; int kind; float y; } rows[] = {{"mainFloor", 5, 0.7f}, {"firstFloor", 3, 2.8f}};
+    for (const auto& r : rows) {
+        CarrierSpec c{r.name, r.kind};
+        ch.push_back(carrierNode(c, vec(0, r.y, 0), tableGeometry(7.3f, 1.3f, 0, kTop), mountNode(c, 0)));
+    }
     ch.push_back(mesh("roof", "box", vec(0, 9.0f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    ch.push_back(roofCarrier("roof", 9, 8.5f, 2, "r_floor_roof"));
-    ch.push_back(roofCarrier("firstRoof", 7, 6.6f, 2, "r_floor_roof"));
+    ch.push_back(setGroup(roofCarrier("roof", 9, 8.6f, 1), 2));
+    ch.push_back(setGroup(roofCarrier("firstRoof", 7, 6.2f, 4), 2));
     return layoutRoot("r_floor_roof", ch);
 }
 
 J rCrossLifter() {
     J ch = J::array();
-    ch.push_back(crossCarrier("cross1", 1.6f, 0.0f, kRowCells, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross2", 3.3f, 0.8f, kRowCells, "r_cross_lifter"));
-    ch.push_back(crossCarrier("cross3", 5.0f, 1.6f, kRowCells, "r_cross_lifter"));
-    const float xs[] = {-1.85f, 1.85f};
+    ch.push_back(crossCarrier("cross1", 1.0f, 5));
+    ch.push_back(crossCarrier("cross2", 3.6f, 5));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.8f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.8f, 2, 4));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 6.9f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 5.9f), 2));
     }
     return layoutRoot("r_cross_lifter", ch);
 }
 
 J rHall() {
     J ch = J::array();
-    ch.push_back(tableCarrier("table1", 1.6f, 0.0f, 1));
-    ch.push_back(tableCarrier("table2", 3.3f, 0.9f, 1));
-    cable(ch, "cable", 6.4f);
-    ch.push_back(wireCarrier("wire1", 0, 6.4f, 2, "r_hall"));
-    const float xs[] = {-1.85f, 1.85f};
+    ch.push_back(tableCarrier("table1", 1.0f, 0.0f, 1));
+    ch.push_back(tableCarrier("table2", 2.8f, 1.3f, 1));
+    ch.push_back(mesh("cable", "box", vec(0, 5.3f, 0), vec(12, 0.05f, 0.05f), "#8d99b3"));
+    ch.push_back(setGroup(wireCarrier("wire1", 5.3f, 1), 2));
+    const float xs[] = {-2.7f, -0.9f, 0.9f, 2.7f};
     int n = 0;
     for (float x : xs) {
-        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.7f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
-        ch.push_back(lifterCarrier("lifter" + std::to_string(++n), x, 6.7f, 3, 4));
+        ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 7.0f, 0.6f), vec(0.26f, 3.2f, 0.26f), kFrameDark));
+        ch.push_back(setGroup(lifterCarrier("lifter" + std::to_string(++n), x, 6.0f), 3));
     }
     return layoutRoot("r_hall", ch);
 }
@@ -1284,7 +1191,7 @@ J blockCarrier(CarrierSpec c, J pos, J geometry, const std::vector<int>& fixedKi
             cell["children"] = J::array({{{"name", "block_" + std::to_string(kind)},
                                           {"prefab", "Mesh/Prefab/target/block_" + std::to_string(kind)}}});
         } else if (kind > 0) {
-            std::fprintf(stderr, "gentargets: %s/block%d stays empty until obstacle model block_%d exists\n", c.name.c_str(), i + 1, kind);
+            std::printf("gentargets: %s/block%d stays empty until obstacle model block_%d exists\n", c.name.c_str(), i + 1, kind);
         }
         cells.push_back(std::move(cell));
     }
@@ -1329,7 +1236,9 @@ J bGuard() {
     rail.t2 = 2600;
     ch.push_back(blockCarrier(rail, vec(0, 5.0f, 0.6f), railGeometry(7.3f), {0, 12, 0, 12, 0}, "2"));
     ch.push_back(mesh("cable", "box", vec(0, 8.3f, 0.9f), vec(12, 0.05f, 0.05f), "#8d99b3"));
-    ch.push_back(withBossSettings(wireCarrier("wire1", 0, 8.3f, 1, "b_guard", 0.9f), "2,3", "1,2"));
+    J wire = wireCarrier("wire1", 8.3f, 1);
+    wire["transform"]["position"] = vec(0, 0, 0.9f);
+    ch.push_back(withBossSettings(std::move(wire), "2,3", "1,2"));
     return layoutRoot("b_guard", ch);
 }
 
@@ -1337,11 +1246,9 @@ J bGuard() {
 // that bring their targets one at a time.
 J bTurret() {
     J ch = J::array();
-    ch.push_back(withBossSettings(crossCarrier("cross1", 1.0f, 0.0f, 5, "b_turret"), "2,3", "1"));
-    ch.push_back(withBossSettings(crossCarrier("cross2", 3.3f, 0.0f, 5, "b_turret"), "2,3", "1,2"));
-    // The shield rests at the layout's origin with its parts up at its beam.
+    ch.push_back(withBossSettings(crossCarrier("cross1", 1.0f, 5), "2,3", "1"));
+    ch.push_back(withBossSettings(crossCarrier("cross2", 3.3f, 5), "2,3", "1,2"));
     CarrierSpec shield{"turretShield", 6};
-    shield.emotionIdx = wholeRouteSet("b_turret/turretShield", 6, 0, 0, 0);
     shield.span = 3.3f;
     shield.t1 = 1600;
     shield.t2 = 2400;
@@ -1356,7 +1263,8 @@ J bTurret() {
     int n = 0;
     for (float x : xs) {
         ch.push_back(mesh("mast" + std::to_string(n), "box", vec(x, 8.2f, 0.6f), vec(0.26f, 2.4f, 0.26f), kFrameDark));
-        ch.push_back(withBossSettings(lifterCarrier("lifter" + std::to_string(++n), x, 7.0f, 2, 3, 1.2f), "2,3", "1,2"));
+        J lifter = lifterCarrier("lifter" + std::to_string(++n), x, 7.0f);
+        ch.push_back(withBossSettings(setGroup(std::move(lifter), 2), "2,3", "1,2"));
     }
     return layoutRoot("b_turret", ch);
 }
@@ -1381,7 +1289,7 @@ J bBunker() {
     line.t2 = 2800;
     ch.push_back(blockCarrier(line, vec(0, 4.5f, -0.4f), railGeometry(7.3f), {1, 0, 12, 0, 1}, "2"));
     ch.push_back(mesh("roof", "box", vec(0, 9.55f, 0.6f), vec(9, 0.4f, 2.4f), kFrameDark));
-    J roof = roofCarrier("roof", 9, 9.15f, 2, "b_bunker");
+    J roof = roofCarrier("roof", 9, 9.15f, 1);
     for (auto& c : roof["components"])
         if (c["type"] == "CarrierUI") c["capacity"] = 6;
     roof["children"].back()["children"][0]["transform"]["position"] = vec(-2.25f, 0, 0);
@@ -1392,8 +1300,8 @@ J bBunker() {
         if (name == "beam") part["transform"]["scale"] = vec(5.6f, 0.3f, 0.5f);
         if (name == "rod0" || name == "rod1") part["transform"]["position"][0] = (name == "rod0" ? -1.f : 1.f) * 2.55f;
     }
-    ch.push_back(withBossSettings(std::move(roof), "1", "1"));
-    ch.push_back(withBossSettings(roofCarrier("firstRoof", 7, 7.35f, 2, "b_bunker"), "4,6", "3"));
+    ch.push_back(withBossSettings(setGroup(std::move(roof), 2), "1", "1"));
+    ch.push_back(withBossSettings(setGroup(roofCarrier("firstRoof", 7, 7.35f, 4), 2), "4,6", "3"));
     return layoutRoot("b_bunker", ch);
 }
 
@@ -1414,9 +1322,12 @@ J bConvoy() {
     escort.span = 2.7f;
     escort.t1 = 1500;
     escort.t2 = 2300;
-    escort.emotionIdx = wholeRouteSet("b_convoy/escortWire", 2, 0, 8.7f, 0);
-    J escortNode = blockCarrier(escort, vec(0, 8.7f, 0), wireGeometry(4.0f), {13, 0, 0, 13}, "2");
-    escortNode["children"].back()["transform"]["position"] = vec(0, kWireShelfY, 0);
+    J wire = wireCarrier("escortWire", 8.7f, 1);
+    J geometry = J::array();
+    for (auto& part : wire["children"])
+        if (part["name"] != "carrier") geometry.push_back(part);
+    J escortNode = blockCarrier(escort, vec(0, 0, 0), geometry, {13, 0, 0, 13}, "2");
+    escortNode["children"].back()["transform"]["position"] = vec(0, 8.7f - 1.1f, 0);
     ch.push_back(std::move(escortNode));
     return layoutRoot("b_convoy", ch);
 }
@@ -1429,7 +1340,9 @@ J bConvoy() {
 // fill all at once. Cells in use only grow during a round, so a group's share must fit in
 // its carriers whatever the refill pace. Obstacle carriers take no targets; a carrier
 // hidden until revealed takes one.
-constexpr int kMostTargets = 10, kMostBottles = 4;
+// The round's obstacles (up to 3, a cell each at least) take cells of any group's moving
+// or empty carriers, so they count against the layout as a whole.
+constexpr int kMostTargets = 10, kMostBottles = 4, kMostObstacles = 3;
 
 struct LayoutLoad {
     std::map<int, int> carriersInGroup;  // every carrier of the group, as the shares count them
@@ -1473,8 +1386,15 @@ bool checkLayout(const std::string& name, const J& layout, const J& record, bool
                      int(actions.size()));
         ok = false;
     }
-    int S = 0;
+    int S = 0, allCells = 0;
     for (const auto& [g, n] : load.carriersInGroup) S += n;
+    for (const auto& [g, n] : load.cells) allCells += n;
+    const int worstTotal = kMostTargets + (boss ? 0 : kMostBottles + kMostObstacles);
+    if (worstTotal > allCells) {
+        std::fprintf(stderr, "gentargets: %s holds %d cells for targets and obstacles but a round may bring %d\n",
+                     name.c_str(), allCells, worstTotal);
+        ok = false;
+    }
     for (int T = 1; T <= kMostTargets; ++T) {
         int given = 0;
         for (int g = 1; g <= groups; ++g) {
@@ -1518,66 +1438,11 @@ bool emit(const fs::path& outRoot, const fs::path& srcRoot, const std::string& r
     return true;
 }
 
-
-// The level data must hold the route records the layouts name, as built here.
-bool routesMatch(const fs::path& table, const J& data) {
-    std::ifstream in(table);
-    const J j = in ? J::parse(in, nullptr, false) : J();
-    bool ok = j.is_object();
-    for (const char* section : {"pointConfig", "routeConfig", "routeMusterConfig"}) {
-        for (const J& want : data[section]) {
-            const J* have = nullptr;
-            if (ok && j.contains(section))
-                for (const J& e : j[section])
-                    if (e.value("idx", -1) == want["idx"].get<int>()) have = &e;
-            auto same = [&](const J& a, const J& b) {
-                if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
-                if (a.is_array() && b.is_array() && a.size() == b.size()) {
-                    for (size_t i = 0; i < a.size(); ++i)
-                        if (!(a[i].is_number() && b[i].is_number() ? std::fabs(a[i].get<double>() - b[i].get<double>()) < 1e-4 : a[i] == b[i]))
-                            return false;
-                    return true;
-                }
-                return a == b;
-            };
-            bool equal = have != nullptr;
-            for (auto it = want.begin(); equal && it != want.end(); ++it)
-                equal = have->contains(it.key()) && same((*have)[it.key()], it.value());
-            if (!equal) {
-                std::fprintf(stderr, "gentargets: %s: %s[idx %d] differs from the layouts' routes; run gentargets --route-data\n",
-                             table.c_str(), section, want["idx"].get<int>());
-                ok = false;
-            }
-        }
-    }
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::pair<const char*, std::function<J()>> layouts[] = {
-        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
-        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
-        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
-        {"r_hall", rHall}};
-    const std::pair<const char*, std::function<J()>> bossLayouts[] = {
-        {"b_guard", bGuard}, {"b_turret", bTurret}, {"b_bunker", bBunker}, {"b_convoy", bConvoy}};
-    // Every layout is built once, in this order, so the whole carriers' route sets keep
-    // their numbers.
-    auto buildAll = [&] {
-        std::vector<std::tuple<std::string, std::string, J, bool>> built;
-        for (const auto& [name, make] : layouts) built.emplace_back("Mesh/Prefab/round/", name, make(), false);
-        for (const auto& [name, make] : bossLayouts) built.emplace_back("Mesh/Prefab/boss/", name, make(), true);
-        return built;
-    };
-    if (argc == 2 && std::string(argv[1]) == "--route-data") {
-        buildAll();
-        std::printf("%s\n", routeData().dump(1).c_str());
-        return 0;
-    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gentargets <assets-out> [assets-src] | gentargets --route-data\n");
+        std::fprintf(stderr, "usage: gentargets <assets-out> [assets-src]\n");
         return 2;
     }
     const fs::path out = argv[1];
@@ -1601,15 +1466,18 @@ int main(int argc, char** argv) {
     ok &= emit(out, src, "Particle/BulletHole.json", bulletHole());
     ok &= emit(out, src, "Particle/Gun_SparkExplosion.json", sparkExplosion());
     ok &= emit(out, src, "Particle/crack.json", crack());
-
-    // The layouts, once the obstacle models their fixed cells hold are written. Each is
-    // checked against its record in the boss table: a layout that cannot hold its rounds
-    // fails the build rather than a round in play.
+    const std::pair<const char*, std::function<J()>> layouts[] = {
+        {"r_table", rTable},          {"r_wire", rWire},          {"r_floor", rFloor},
+        {"r_cross", rCross},          {"r_roof", rRoof},          {"r_lifter", rLifter},
+        {"r_table_wire", rTableWire}, {"r_floor_roof", rFloorRoof}, {"r_cross_lifter", rCrossLifter},
+        {"r_hall", rHall}};
     gOutRoot = out;
-    const auto built = buildAll();
+    const std::pair<const char*, std::function<J()>> bossLayouts[] = {
+        {"b_guard", bGuard}, {"b_turret", bTurret}, {"b_bunker", bBunker}, {"b_convoy", bConvoy}};
+    // Each layout is checked against its record in the boss table: a layout that cannot
+    // hold its rounds fails the build rather than a round in play.
     std::map<std::string, J> records;
     if (!src.empty()) {
-        ok &= routesMatch(src / "Json/newLevelConfig.json", routeData());
         std::ifstream table(src / "Json/levelBossConfig.json");
         const J boss = J::parse(table, nullptr, false);
         if (boss.is_discarded() || !boss.contains("prefabBossConfig")) {
@@ -1619,7 +1487,8 @@ int main(int argc, char** argv) {
             for (const auto& e : boss["prefabBossConfig"]) records[e.value("name", "")] = e;
         }
     }
-    for (const auto& [folder, name, layout, boss] : built) {
+    auto build = [&](const std::string& folder, const std::string& name, const std::function<J()>& make, bool boss) {
+        const J layout = make();
         if (!src.empty()) {
             auto r = records.find(name);
             if (r == records.end()) {
@@ -1630,7 +1499,9 @@ int main(int argc, char** argv) {
             }
         }
         ok &= emit(out, src, folder + name + ".json", layout);
-    }
+    };
+    for (const auto& [name, make] : layouts) build("Mesh/Prefab/round/", name, make, false);
+    for (const auto& [name, make] : bossLayouts) build("Mesh/Prefab/boss/", name, make, true);
     const std::pair<const char*, std::function<J()>> decorations[] = {
         {"Crate", decCrate}, {"Barrel", decBarrel}, {"Sandbags", decSandbags}, {"Cone", decCone},   {"Flag", decFlag},
         {"LampPost", decLampPost}, {"Tyres", decTyres}, {"Fence", decFence}, {"Plant", decPlant}, {"Sign", decSign}};
