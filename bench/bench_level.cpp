@@ -107,12 +107,14 @@ void BM_RealLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RealLevelFrame)->ArgName("level")->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3);
 
-// The boss round on its busiest layout: the convoy's ten lifters and the escort wire of
-// obstacles, every target of the round out at once. The level walks to its fifth round
-// until the convoy is the layout drawn.
+// The boss round on each boss layout, every target of the round out at once where the
+// layout allows it; the convoy (ten lifters under an escort wire of obstacles) is the
+// busiest. The level walks to its fifth round until the layout asked for is drawn.
 void BM_BossLevelFrame(benchmark::State& state) {
+    static const char* const kLayouts[] = {"b_guard", "b_turret", "b_bunker", "b_convoy"};
+    const std::string layout = kLayouts[state.range(1) - 11];
     BenchGame g("boss-frame");
-    if (!enterLevel(g, int(state.range(0)), 46)) {
+    if (!enterLevel(g, int(state.range(0)), 12)) {
         state.SkipWithError("the level did not start");
         return;
     }
@@ -126,16 +128,18 @@ void BM_BossLevelFrame(benchmark::State& state) {
             g.frames(1);
             ready = m.isBossRound() && !m.isPause && m.GameState() == NL_LEVEL_STATE::SHOOTING;
         }
-        ready = ready && m.roundPrefabName == "b_convoy";
+        ready = ready && m.roundPrefabName == layout;
     }
     if (!ready) {
-        state.SkipWithError("the convoy boss round did not start");
+        state.SkipWithError("the boss round did not start on its layout");
         return;
     }
-    g.frames(120);  // lifters out and their targets popped in
+    g.frames(120);  // carriers out and their targets popped in
+    state.SetLabel(layout);
     measureFrames(state, g);
 }
-BENCHMARK(BM_BossLevelFrame)->ArgName("level")->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3);
+BENCHMARK(BM_BossLevelFrame)->ArgNames({"level", "layout"})->Args({57, 11})->Args({60, 12})->Args({150, 13})->Args({150, 14})
+    ->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3);
 
 // Loading the level scene and filling round 1 (layout, decorations, targets) as the entry does.
 void BM_LevelLoadAndRoundOne(benchmark::State& state) {

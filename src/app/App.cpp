@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "app/BuildStamp.h"
@@ -89,7 +90,13 @@ bool App::init() {
     engine::Log::info(CommandLine::versionText() + " starting, content from " + engine::Paths::assetsDir() +
                       ", data in " + engine::Paths::dataDir());
     store_ = std::make_unique<engine::KeyValueStore>(engine::Paths::dataDir());
-    if (replay_) engine::Recording::restore(*store_, replay_->recording().startSave);
+    if (replay_) {
+        engine::Recording::restore(*store_, replay_->recording().startSave);
+        // What the save tells the player comes from the recording, not from this folder.
+        store_->takeNotices();
+        for (const auto& n : replay_->recording().header.notices) store_->postNotice(n);
+        store_->setNoticeFilter([](const engine::KeyValueStore::Notice&) { return false; });
+    }
     engine::RendererOptions ro;
     ro.headless = options_.headless;
     ro.windowWidth = options_.width;
@@ -120,6 +127,9 @@ bool App::init() {
     canvasH_ = renderer_.canvasHeight();
     if (replay_) {
         replay_->begin();
+        // Nothing is looked at until the end: a headless replay draws its last frame only
+        // (the game lays itself out every step, so drawing changes nothing it plays).
+        if (options_.headless) drawInterval_ = std::numeric_limits<int>::max();
     } else if (!options_.record.empty() || options_.recordSessions) {
         if (!startRecording() && !options_.record.empty()) return false;
     }
@@ -200,6 +210,8 @@ bool App::startRecording() {
     h.canvasWidth = renderer_.canvasWidth();
     h.canvasHeight = renderer_.canvasHeight();
     h.checkEvery = SessionRecorder::kCheckEvery;
+    h.notices = store_->takeNotices();
+    for (const auto& n : h.notices) store_->postNotice(n);
     {
         const engine::LocalTime t = wall.localAt(now);
         char clock[16];
@@ -228,6 +240,10 @@ bool App::startRecording() {
     // From here the game reads the wall clock once a step, through the recording.
     sessionClock_ = std::make_shared<engine::FakeClock>(now, h.utcOffset);
     engine::Clock::setCurrent(sessionClock_);
+    store_->setNoticeFilter([this](const engine::KeyValueStore::Notice& n) {
+        if (recorder_) recorder_->notice(n);
+        return true;
+    });
     events_.setObserver([this](const engine::InputEvent& e) {
         const bool marks = e.kind != engine::InputEvent::Kind::Move;
         recordInput(e, marks);
@@ -477,6 +493,7 @@ void App::step(AppDelegate& delegate) {
     // 2. What came from outside.
     if (replay_) {
         replay_->inputsAt(frame, [&](const engine::InputEvent& e) { applyRecorded(delegate, e); });
+        replay_->noticesAt(frame, [&](const engine::KeyValueStore::Notice& n) { store_->postNotice(n); });
     } else {
         if (sessionClock_) sampleClock();
         if (recorder_) noteCanvas();

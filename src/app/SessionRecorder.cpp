@@ -59,6 +59,11 @@ void SessionRecorder::input(const engine::InputEvent& e, bool marks) {
     marked_ = marked_ || marks;
 }
 
+void SessionRecorder::notice(const engine::KeyValueStore::Notice& n) {
+    writer_.notice(frame_, n);
+    marked_ = true;
+}
+
 void SessionRecorder::answered(uint64_t id, const engine::HttpResult& result) {
     writer_.http(frame_, id, result);
     marked_ = true;

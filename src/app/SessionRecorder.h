@@ -38,6 +38,8 @@ public:
     void setFrame(long frame) { frame_ = frame; }
     // An input applied in the current frame; `marks` asks for a check after the frame.
     void input(const engine::InputEvent& e, bool marks);
+    // Something the save told the player (now, in the current frame).
+    void notice(const engine::KeyValueStore::Notice& n);
     void afterStep(long frame, const engine::KeyValueStore& store);
     void finish(long frames, const engine::KeyValueStore& store);
     const std::string& path() const { return writer_.path(); }

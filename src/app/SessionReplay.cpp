@@ -3,6 +3,13 @@
 #include "engine/core/StateDigest.h"
 #include "engine/platform/KeyValueStore.h"
 
+namespace {
+// "the save differs", "the save, the scene differ".
+std::string differ(const std::string& parts) {
+    return parts + (parts.find(',') == std::string::npos ? " differs" : " differ");
+}
+}  // namespace
+
 SessionReplay::~SessionReplay() {
     if (engine::HttpTap::current() == this) engine::HttpTap::install(nullptr);
 }
@@ -61,6 +68,14 @@ void SessionReplay::inputsAt(long frame, const std::function<void(const engine::
         if (rec_.entries[i].type == engine::Recording::Entry::Type::Input) apply(rec_.entries[i].input);
 }
 
+void SessionReplay::noticesAt(long frame, const std::function<void(const engine::KeyValueStore::Notice&)>& post) {
+    if (stopped()) return;
+    size_t first, last;
+    span(frame, first, last);
+    for (size_t i = first; i < last; ++i)
+        if (rec_.entries[i].type == engine::Recording::Entry::Type::Notice) post(rec_.entries[i].notice);
+}
+
 void SessionReplay::checkAfter(long frame, const engine::KeyValueStore& store) {
     if (stopped()) return;
     size_t first, last;
@@ -70,7 +85,7 @@ void SessionReplay::checkAfter(long frame, const engine::KeyValueStore& store) {
         if (e.type != engine::Recording::Entry::Type::Check) continue;
         const engine::StateDigest now = engine::StateDigest::of(store);
         if (now != e.digest) {
-            diverged(frame, now.differences(e.digest) + " differ from the recording");
+            diverged(frame, differ(now.differences(e.digest)) + " from the recording");
             return;
         }
         lastMatched_ = frame;
@@ -80,25 +95,26 @@ void SessionReplay::checkAfter(long frame, const engine::KeyValueStore& store) {
 void SessionReplay::diverged(long frame, const std::string& what) {
     verdict_ = Verdict::Diverged;
     report_ = "replay diverges at frame " + std::to_string(frame) + ": " + what +
-              (lastMatched_ >= 0 ? " (it matched at frame " + std::to_string(lastMatched_) + ")"
-                                 : " (before its first check)") +
+              (lastMatched_ >= 0 ? " (it last matched at frame " + std::to_string(lastMatched_) + ")"
+                                 : " (at its first check)") +
               "; the game no longer plays this session as it was recorded";
 }
 
 void SessionReplay::finish(long frames, const engine::KeyValueStore& store) {
     if (stopped()) return;
     const std::string played = std::to_string(frames) + " frames";
+    if (frames < rec_.endFrame) {
+        verdict_ = Verdict::Matched;
+        report_ = "replay matches the recording to frame " + std::to_string(lastMatched_) + "; it was stopped after " +
+                  played + " of " + std::to_string(rec_.endFrame);
+        return;
+    }
     if (rec_.ending != engine::Recording::Ending::Closed) {
         verdict_ = Verdict::Matched;
         report_ = "replay matches the recording to frame " + std::to_string(lastMatched_) + " of " + played + "; " +
                   (rec_.ending == engine::Recording::Ending::Full
                        ? "the recording reached its size limit there and the session went on unrecorded"
                        : "the session stopped there without closing (the game was killed or crashed)");
-        return;
-    }
-    if (frames != rec_.endFrame) {
-        diverged(frames, "the replay stopped after " + played + " but the session lasted " +
-                             std::to_string(rec_.endFrame));
         return;
     }
     const engine::Recording::Save save = engine::Recording::saveOf(store);
@@ -116,7 +132,7 @@ void SessionReplay::finish(long frames, const engine::KeyValueStore& store) {
     }
     const engine::StateDigest now = engine::StateDigest::of(store);
     if (now != rec_.endDigest) {
-        diverged(frames, now.differences(rec_.endDigest) + " differ from the recording at its end");
+        diverged(frames, differ(now.differences(rec_.endDigest)) + " from the recording at its end");
         return;
     }
     verdict_ = Verdict::Matched;

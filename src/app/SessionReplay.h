@@ -34,9 +34,12 @@ public:
     void deliverAnswers(long frame);
     // Calls apply for each input of this frame, in the recorded order.
     void inputsAt(long frame, const std::function<void(const engine::InputEvent&)>& apply);
+    // Calls post for each notice the save gave the player in this frame.
+    void noticesAt(long frame, const std::function<void(const engine::KeyValueStore::Notice&)>& post);
     // Compares the state after this frame with the recording's check, if it has one.
     void checkAfter(long frame, const engine::KeyValueStore& store);
     // After the last frame (and the game's quit): the final save and state against the recording's end.
+    // A replay stopped before its end (--frames, a closed window) is judged to where it got.
     void finish(long frames, const engine::KeyValueStore& store);
 
     Verdict verdict() const { return verdict_; }

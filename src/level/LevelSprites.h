@@ -1,6 +1,6 @@
 #pragma once
 
-// The level's painted pictures: sight rings, the bullet case.
+// The level's painted pictures: sight rings, the countdown dial.
 class LevelSprites {
 public:
     static void registerAll();

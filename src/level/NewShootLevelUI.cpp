@@ -131,6 +131,8 @@ void NewShootLevelUI::findObjects() {
     mAimHolder = page.Find("Aim");
     mTipText = compAt<engine::Text>(&page, "txtTouchTip");
     mTipPanel = mTipText ? mTipText->gameObject().parent() : nullptr;
+    mTipPanelImage = mTipPanel ? mTipPanel->GetComponent<engine::Image>() : nullptr;
+    if (mTipPanelImage) mTipPanelAlpha = mTipPanelImage->color().a;
     mTimeLabel = compAt<engine::Text>(&page, "txtTime");
     mTimeView = mTimeLabel ? mTimeLabel->gameObject().parent() : nullptr;
     if (auto* sec = compAt<engine::Text>(&page, "sec")) sec->setText(GameText::getText("newl_level_second_short"));
@@ -169,7 +171,7 @@ void NewShootLevelUI::chooseAim() {
 
 void NewShootLevelUI::Init() {
     findObjects();
-    if (mTipPanel) mTipPanel->SetActive(false);
+    setTipPanel(false);
     if (mAimHolder) mAimHolder->SetActive(false);
     // The pause and reload labels are localised by the layout itself.
 
@@ -384,7 +386,7 @@ void NewShootLevelUI::runCautionSequence() {
     mCaution->SetActive(true);
     pauseAllCarriers();
     hideShootTips();
-    if (mTipText) mTipText->gameObject().SetActive(false);
+    setTipText(false);
     delay(3.0f, [this] {
         hideShootTips();
         auto* group = mCaution->GetComponent<engine::CanvasGroup>();
@@ -396,7 +398,7 @@ void NewShootLevelUI::runCautionSequence() {
             if (GameObject* view = currentRoundView())
                 for (BlockMotionHelper* m : view->GetComponentsInChildren<BlockMotionHelper>(true)) m->restart();
             showShootTips();
-            if (mTipText) mTipText->gameObject().SetActive(true);
+            setTipText(true);
         };
         if (group) engine::DOFade(*group, 0.0f, 1.0f).SetEase(engine::Ease::InSine).OnComplete(done);
         else delay(1.0f, done);
@@ -502,12 +504,31 @@ void NewShootLevelUI::showShootTips() {
     if (model.GameState() != NL_LEVEL_STATE::SHOOTING) return;
     if (refilling) return;
     if (mAimHolder) mAimHolder->SetActive(true);
-    if (mTipPanel && model.Level() <= NewShootDefines::TOUCH_TIP_LEVEL_LIMIT) mTipPanel->SetActive(true);
+    if (model.Level() <= NewShootDefines::TOUCH_TIP_LEVEL_LIMIT) setTipPanel(true);
 }
 
 void NewShootLevelUI::hideShootTips() {
-    if (mTipPanel) mTipPanel->SetActive(false);
+    setTipPanel(false);
     if (mAimHolder) mAimHolder->SetActive(false);
+}
+
+void NewShootLevelUI::setTipPanel(bool on) {
+    mTipPanelWanted = on;
+    syncTipPanel();
+}
+
+void NewShootLevelUI::setTipText(bool on) {
+    if (mTipText) mTipText->gameObject().SetActive(on);
+    syncTipPanel();
+}
+
+// The panel is only the backing of its text: without words on it, or while the words
+// have faded out, it would be an empty bar over the gallery.
+void NewShootLevelUI::syncTipPanel() {
+    if (!mTipPanel) return;
+    const bool words = mTipText && mTipText->gameObject().activeSelf() && !mTipText->text().empty();
+    mTipPanel->SetActive(mTipPanelWanted && words);
+    if (mTipPanelImage && mTipText) setAlpha(mTipPanelImage, mTipPanelAlpha * mTipText->color().a);
 }
 
 // ---------------------------------------------------------------- pause, end, leaving
@@ -718,20 +739,20 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
     } else if (name == NewLevelMessages::nl_beforeLastTargetKill) {
         if (mCameraEmotion) mCameraEmotion->FocusObject(nullptr);
         SendMsg(NewLevelMessages::nl_removeRefillState);
-        if (mTipPanel) mTipPanel->SetActive(false);
+        setTipPanel(false);
     } else if (name == NewLevelMessages::nl_onCheckShowNumberBlood) {
         restartRevealTimer();
     } else if (name == NewLevelMessages::nl_onShowTip) {
         if (!refilling && mAimHolder) mAimHolder->SetActive(true);
-        if (mTipText && model.Level() <= NewShootDefines::TOUCH_TIP_LEVEL_LIMIT) mTipText->gameObject().SetActive(true);
+        if (mTipText && model.Level() <= NewShootDefines::TOUCH_TIP_LEVEL_LIMIT) setTipText(true);
     } else if (name == NewLevelMessages::nl_onHideTip) {
         if (mAimHolder) mAimHolder->SetActive(false);
-        if (mTipText) mTipText->gameObject().SetActive(false);
+        setTipText(false);
     } else if (name == NewLevelMessages::nl_onTouchTip) {
-        if (mTipText) mTipText->gameObject().SetActive(true);
+        setTipText(true);
         if (mAim) mAim->setShootEnable(false);
     } else if (name == NewLevelMessages::nl_offTouchTip) {
-        if (mTipText) mTipText->gameObject().SetActive(false);
+        setTipText(false);
         if (model.isGuideMaskRound()) showGuideMaskOnTarget();
     } else if (name == NewLevelMessages::pool_recycle_hole || name == NewLevelMessages::pool_recycle_glow) {
         GameObject* const* o = kv ? kv->get<GameObject*>() : nullptr;
@@ -792,6 +813,9 @@ glm::vec2 NewShootLevelUI::aimScreenPoint() const {
 }
 
 void NewShootLevelUI::Update(float) { checkFire(); }
+
+// After the frame's tweens, so the panel fades in step with its words.
+void NewShootLevelUI::LateUpdate(float) { syncTipPanel(); }
 
 void NewShootLevelUI::checkFire() {
     NewLevelModel& model = NewLevelModel::_Instance();
@@ -1031,7 +1055,13 @@ void NewShootLevelUI::showKillTip(const glm::vec3& worldPos, bool oneShot, bool 
     if (!tip || !tip->rectTransform()) return;
     const glm::vec3 screen = mLevelCamera ? mLevelCamera->WorldToScreenPoint(worldPos) : glm::vec3(aimScreenPoint(), 0);
     engine::RectTransform& rt = *tip->rectTransform();
-    rt.setAnchoredPosition(UIHelper::WorldToLocal(mEffectLayer, glm::vec2(screen)));
+    // Damage numbers pop up beside the sight and rise from there, so the tip hangs below
+    // the sight, under the hit; close to the bottom bar it goes above the numbers' climb.
+    glm::vec2 at = UIHelper::WorldToLocal(mEffectLayer, glm::vec2(screen));
+    const float sight = UIHelper::WorldToLocal(mEffectLayer, aimScreenPoint()).y;
+    const float lowest = mEffectLayer->rectTransform() ? mEffectLayer->rectTransform()->rect().y + kKillTipLowest : -1e9f;
+    at.y = sight - kKillTipDrop >= lowest ? sight - kKillTipDrop : sight + kKillTipLift;
+    rt.setAnchoredPosition(at);
     tip->transform().setLocalScale(1.0f);
     GameObject* shown = nullptr;
     for (const auto& c : tip->children()) {

@@ -41,11 +41,18 @@ public:
 
     static constexpr float kRayLength = 100.0f;
     static constexpr float kDarkMaskAlpha = 0.8f;
+    // Kill tips sit clear of the damage numbers: this far below the sight, or, when that
+    // would reach into the bottom bar (its top plus half a tip above the page's bottom),
+    // this far above it, past where the numbers have faded.
+    static constexpr float kKillTipDrop = 110.0f;
+    static constexpr float kKillTipLowest = 300.0f;
+    static constexpr float kKillTipLift = 210.0f;
     static constexpr float kOtherGunInterval = 0.35f;
 
     void Init() override;
     void Start() override;
     void Update(float dt) override;
+    void LateUpdate(float dt) override;
     void OnDestroy() override;
     void methods(engine::MethodSink& m) override;
 
@@ -73,6 +80,9 @@ public:
     engine::GameObject* mAimHolder = nullptr;
     NewAimUI* mAim = nullptr;
     engine::GameObject* mTipPanel = nullptr;
+    engine::Image* mTipPanelImage = nullptr;
+    float mTipPanelAlpha = 1.0f;  // the panel's own opacity at full text
+    bool mTipPanelWanted = false;
     engine::Text* mTipText = nullptr;
     engine::GameObject* mTimeView = nullptr;
     engine::Text* mTimeLabel = nullptr;
@@ -113,6 +123,9 @@ public:
     glm::vec2 aimScreenPoint() const;
     void showShootTips();
     void hideShootTips();
+    void setTipPanel(bool on);
+    void setTipText(bool on);
+    void syncTipPanel();
 
     // Pools.
     engine::ObjectPool* holePool() const { return mHolePool.get(); }

@@ -67,6 +67,12 @@ void rewrite(const Recording& r, const std::string& path) {
     if (r.ending == Recording::Ending::Closed) w.end(r.endFrame, r.endSave, r.endDigest);
 }
 
+// A player past the tutorial: its pointers would let only the controls they point at be used.
+void pastTheTutorial(const std::string& dataDir) {
+    engine::KeyValueStore store(dataDir);
+    store.setInt("isNew", 0);
+}
+
 // A new player's session: buying, a merge and its reward, the shooting level with the
 // finger held down and swept, then a trip to the background, two hours on the clock,
 // and back.
@@ -106,6 +112,7 @@ TEST(ReplayTest, ARecordedSessionPlaysBackToTheSameSaveAndTheSamePicture) {
     fs::remove(recorded);
     fs::remove(replayed);
 
+    pastTheTutorial(dir.file("player"));
     GameRun rec = play(dir, "--headless --data-dir " + dir.file("player") + " --record " + dir.file("s.zrec") +
                             " --script " + dir.file("session.play") + " --screenshot " + recorded);
     ASSERT_EQ(rec.status, 0) << rec.output;
@@ -149,10 +156,51 @@ TEST(ReplayTest, ARecordedSessionPlaysBackToTheSameSaveAndTheSamePicture) {
     EXPECT_NE(mine.output.find("already holds a save"), std::string::npos) << mine.output;
 }
 
+// A session played in a window (real time, as many steps a frame as the clock asks for)
+// replays headless step for step; and one that started by restoring a damaged save tells
+// the player the same thing in the replay.
+TEST(ReplayTest, AWindowSessionAndARestoredSaveReplayAsTheyWere) {
+    testsupport::TempDir dir("replay");
+    const std::string window = "SDL_VIDEODRIVER=dummy";
+    std::ofstream(dir.file("w.play")) << "wait 0.3\ntap Buy_Button\nwait 0.3\ntap Buy_Button\nwait 0.2\n"
+                                         "drag Seat1 Seat2 0.4\nwait 0.5\nbackground\nclock +600\nforeground\n"
+                                         "wait 0.5\nquit\n";
+    GameRun rec = play(dir,
+                       "--size 450x800 --data-dir " + dir.file("player") + " --record " + dir.file("w.zrec") +
+                           " --script " + dir.file("w.play") + " --screenshot " + dir.file("w.png"),
+                       window);
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    GameRun rep = play(dir, "--headless --replay " + dir.file("w.zrec") + " --data-dir " + dir.file("replayed") +
+                                " --screenshot " + dir.file("r.png"));
+    ASSERT_EQ(rep.status, 0) << rep.output;
+    EXPECT_EQ(saveText(dir.file("replayed")), saveText(dir.file("player")));
+    EXPECT_TRUE(readAll(dir.file("w.png")) == readAll(dir.file("r.png")));
+    // And in a window again, at its own pace, with the viewer's window of another shape.
+    rep = play(dir, "--size 600x600 --replay " + dir.file("w.zrec"), window);
+    EXPECT_EQ(rep.status, 0) << rep.output;
+    EXPECT_NE(rep.output.find("replay matches the recording"), std::string::npos) << rep.output;
+
+    // The save is damaged between two runs; the next run restores its backup and says so.
+    ASSERT_FALSE(fs::is_empty(fs::path(dir.file("player")) / "backups"));
+    std::ofstream(dir.file("player/prefs.db"), std::ios::binary | std::ios::trunc) << "not a database";
+    std::ofstream(dir.file("wait.play")) << "wait 1\n";
+    rec = play(dir, "--headless --data-dir " + dir.file("player") + " --record " + dir.file("restored.zrec") +
+                        " --script " + dir.file("wait.play"));
+    ASSERT_EQ(rec.status, 0) << rec.output;
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(Recording::read(dir.file("restored.zrec"), r, error)) << error;
+    ASSERT_EQ(r.header.notices.size(), 1u);
+    EXPECT_EQ(r.header.notices[0].kind, engine::KeyValueStore::Notice::Kind::Restored);
+    rep = play(dir, "--headless --replay " + dir.file("restored.zrec") + " --data-dir " + dir.file("replayed2"));
+    EXPECT_EQ(rep.status, 0) << rep.output;
+}
+
 // A short session made once, then offered back changed in the ways that matter.
 TEST(ReplayTest, OldTamperedAndDivergingRecordingsAreRefusedOrStoppedWithTheirReason) {
     testsupport::TempDir dir("replay");
     std::ofstream(dir.file("short.play")) << "wait 0.3\ntap Buy_Button\nwait 0.3\ntap Buy_Button\nwait 0.5\n";
+    pastTheTutorial(dir.file("player"));
     ASSERT_EQ(play(dir, "--headless --data-dir " + dir.file("player") + " --record " + dir.file("s.zrec") +
                             " --script " + dir.file("short.play"))
                   .status,
@@ -162,6 +210,19 @@ TEST(ReplayTest, OldTamperedAndDivergingRecordingsAreRefusedOrStoppedWithTheirRe
     ASSERT_TRUE(Recording::read(dir.file("s.zrec"), good, error)) << error;
     const std::string text = readAll(dir.file("s.zrec"));
 
+    // Stopped early on purpose: judged as far as it got.
+    {
+        long lastCheck = -1;
+        for (const Recording::Entry& e : good.entries)
+            if (e.type == Recording::Entry::Type::Check && e.frame < 40) lastCheck = e.frame;
+        GameRun r = play(dir, "--headless --frames 40 --replay " + dir.file("s.zrec"));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("replay matches the recording to frame " + std::to_string(lastCheck) +
+                                "; it was stopped after 40 frames of " +
+                                std::to_string(good.endFrame)),
+                  std::string::npos)
+            << r.output;
+    }
     // Edited by hand: one coordinate of the first tap.
     {
         std::string t = text;

@@ -11,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "frame/widgets/FrameSprites.h"
 #include "frame/core/ResourceManager.h"
+#include "support/TutorialOverlay.h"
 
 // The packaged assets plus extra page prefabs written by a test, in a temporary
 // folder that stands in for the assets folder while alive.
@@ -74,9 +75,10 @@ public:
 
     ~FrameScene() { engine.scenes().unloadAll(); }
     void writePrefab(const std::string& name, const std::string& json) { assets.writePrefab(name, json); }
-    // Loads UI/Main into the main scene and lays it out.
-    engine::GameObject* loadMain() {
+    // Loads UI/Main into the main scene and lays it out; without the tutorial unless asked.
+    engine::GameObject* loadMain(bool tutorial = false) {
         main = engine::Prefab::Instantiate("UI/Main");
+        if (!tutorial) testsupport::removeTutorialOverlay();
         engine::UI::layout();
         return main;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "LevelTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -114,6 +116,61 @@ TEST_F(CarrierUITest, MissingTimesOrRouteSetLeaveTheCarrierStanding) {
     run(other, 2);
     EXPECT_EQ(logs.count("Failed to load emotionIdx of carrierId '1'"), 1);
     EXPECT_EQ(other->mCarrier->transform().localPosition(), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// A boss layout's settings choose the movement and the appear way: a cross may stand when
+// they say so, a delayed appearance of a standing carrier is shown at once, and a carrier
+// hidden until revealed stays hidden until it is.
+TEST_F(CarrierUITest, BossSettingsChooseTheMovementAndTheAppearWay) {
+    struct Case {
+        int kind;
+        const char* emotions;
+        const char* appear;
+        std::set<int> movements;
+        std::set<int> appearWays;
+    };
+    const Case cases[] = {
+        {6, "1", "1", {1}, {1}},           // a cross that stands
+        {1, "1", "2", {1}, {1}},           // a delay asked of a standing carrier: at once
+        {1, "2,3", "1,2", {2, 3}, {1, 2}},  // both of each seen
+        {10, "2", "3", {2}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.emotions) + " / " + c.appear);
+        CarrierUI* cui = make(c.kind, 1);
+        cui->bossEmotions = c.emotions;
+        cui->bossAppearWays = c.appear;
+        std::set<int> movements, ways;
+        for (int i = 0; i < 60; ++i) {
+            cui->reset();
+            cui->genNewCarrierInfo(false);
+            movements.insert(cui->emotionWay);
+            ways.insert(cui->appearWay);
+        }
+        EXPECT_EQ(movements, c.movements);
+        EXPECT_EQ(ways, c.appearWays);
+        GameObject::Destroy(&cui->gameObject());
+    }
+    // Hidden until revealed: the mount stays out of sight, then comes out moving.
+    CarrierUI* lifter = make(10, 7);
+    lifter->bossEmotions = "2";
+    lifter->bossAppearWays = "3";
+    lifter->reset();
+    EXPECT_EQ(lifter->getBossAppearWay(), 3) << "picked from the list when none is chosen yet";
+    lifter->genNewCarrierInfo(false);
+    lifter->showCarrier();
+    GameObject* mount = lifter->gameObject().Find("carrier");
+    wait(0.5f);
+    EXPECT_FALSE(mount->activeSelf());
+    lifter->showCarrierForAppear3();
+    EXPECT_TRUE(mount->activeSelf());
+    const glm::vec3 at = mount->transform().localPosition();
+    wait(0.5f);
+    EXPECT_NE(mount->transform().localPosition(), at) << "moving once revealed";
 }
 
 }  // namespace

@@ -248,6 +248,39 @@ TEST_F(RoundObstaclesTest, ADrumShownTakesTheRoundsOnlyObstacle) {
     EXPECT_EQ(hidden, 0);
 }
 
+// With the newer placement rule, obstacles ride only carriers reserved for them, empty
+// ones first, and past level 50 a round without a marked obstacle gets one as its last.
+TEST_F(RoundObstaclesTest, TheNewerRulePutsObstaclesOnReservedCarriersAndMakesTheLastOneMarked) {
+    NewShootDefines::freshBlockNewRecoil = 1;
+    std::string carriers;
+    for (int i = 0; i < 3; ++i)
+        carriers += std::string(i ? "," : "") + R"({"name": "t)" + std::to_string(i) + R"(", "tag": "carrier1",
+          "transform": {"position": [0, )" + std::to_string(2 * i) + R"(, 0]},
+          "components": [{"type": "CarrierUI", "groupTag": 1, "capacity": 14, "carrierId": 1, "emotionIdx": 1,
+                          "emotionTime1": 1000, "emotionTime2": 1200, "blockCarrier": )" + (i == 2 ? "true" : "false") + R"(}],
+          "children": [{"name": "carrier", "transform": {"position": [0, 0, 0]}, "children": [
+            {"name": "p1", "transform": {"position": [-6, 0, 0]}}, {"name": "p2", "transform": {"position": [6, 0, 0]}}]}]})";
+    int rounds = 0;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        GameObject* root = loadLayoutText(R"({"name": "reserved", "transform": {"position": [0, 0, 0]}, "children": [)" + carriers + "]}");
+        startLevel(60, 1);
+        model().roundPrefaId = 1;
+        pop.refreshTargets(holder);
+        const auto blocks = holder->GetComponentsInChildren<NewBlockCpt>(true);
+        for (NewBlockCpt* b : blocks)
+            EXPECT_EQ(b->gameObject().parent()->parent(), root->GetChild(2)) << "only the reserved carrier";
+        if (!blocks.empty()) {
+            ++rounds;
+            bool marked = false;
+            for (NewBlockCpt* b : blocks) marked |= NewRoundPopulation::isMustNotHitKind(b->m_blockType);
+            EXPECT_TRUE(marked) << "level 60 > the must-have level: one of them is marked";
+        }
+        pop.clearAllTarget();
+    }
+    EXPECT_GT(rounds, 0);
+}
+
 TEST_F(RoundObstaclesTest, BossCellsFlashInLevelThreeAndTheMarkedIndexGetsTheFirstMarkedObstacle) {
     // Level 3: only flash kinds.
     for (int kind : {2, 4, 5, 6, 7, 8}) {

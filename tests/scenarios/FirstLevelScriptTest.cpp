@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "frame/messages/MessageCenter.h"
 #include "frame/pages/UIManager.h"
+#include "guide/GuideMnger.h"
 #include "level/NewLevelModel.h"
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
@@ -67,6 +68,7 @@ TEST(FirstLevelScript, AFreshPlayerWinsLevelOneCollectsAndIsBackOnTheBoard) {
 
     testsupport::GameHarness::Options o;
     o.drawInterval = 100000;
+    o.tutorial = true;  // a fresh player's first level is the tutorial's first step
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     const engine::BigInteger moneyBefore = PlayerDataModel::_Instance().MoneyChange(engine::BigInteger(0));
@@ -108,6 +110,9 @@ TEST(FirstLevelScript, AFreshPlayerWinsLevelOneCollectsAndIsBackOnTheBoard) {
     EXPECT_EQ(testsupport::storedOnDisk(h.dataDir(), "challengeLevel1"), "2");
     EXPECT_GT(engine::BigInteger(testsupport::storedOnDisk(h.dataDir(), "moneyStr")), moneyBefore + NewLevelModel::_Instance().passReward -
                                                                               engine::BigInteger(1));
+
+    // The tutorial moved on from the shooting level to buying.
+    EXPECT_EQ(GuideMnger::_Instance().Step(), GUIDE_STEP::NEW_BUY1);
 }
 
 }  // namespace

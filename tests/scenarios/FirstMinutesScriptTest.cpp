@@ -15,34 +15,45 @@
 
 namespace {
 
-TEST(FirstMinutesScript, PlaysToTheEndWritesItsScreenshotsAndReachesGunThree) {
-    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/first-minutes.play");
-    ASSERT_TRUE(in) << "scripts/first-minutes.play";
+// A script's lines, its screenshots redirected next to the other test pictures (named
+// with prefix) and its quit left out, since the harness keeps the game for the checks.
+std::string loadScript(const std::string& name, const std::string& prefix, std::vector<std::string>& shots) {
+    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/" + name);
     std::stringstream text;
     text << in.rdbuf();
-    // Screenshots go next to the other test pictures instead of the script's own folder.
-    std::vector<std::string> shots;
     std::string script;
     std::string line;
     const std::regex shot(R"(^screenshot\s+(\S+)\s*$)");
     while (std::getline(text, line)) {
         std::smatch m;
         if (std::regex_match(line, m, shot)) {
-            const std::string path = testsupport::artifactPath("first-minutes-" +
-                                                               std::filesystem::path(m[1].str()).filename().string());
+            const std::string path =
+                testsupport::artifactPath(prefix + std::filesystem::path(m[1].str()).filename().string());
             std::filesystem::remove(path);
             shots.push_back(path);
             line = "screenshot " + path;
         }
+        if (line == "quit") continue;
         script += line + "\n";
     }
-    ASSERT_GE(shots.size(), 5u);
+    return script;
+}
+
+TEST(FirstMinutesScript, PlaysOnFromTheTutorialWritesItsScreenshotsAndReachesGunThree) {
+    std::vector<std::string> tutorialShots, shots;
+    const std::string tutorial = loadScript("tutorial.play", "first-minutes-", tutorialShots);
+    const std::string script = loadScript("first-minutes.play", "first-minutes-", shots);
+    ASSERT_FALSE(tutorial.empty()) << "scripts/tutorial.play";
+    ASSERT_GE(shots.size(), 5u) << "scripts/first-minutes.play";
 
     // Only the pictures the script asks for are drawn: the waits are game time, not frames to look at.
     testsupport::GameHarness::Options o;
     o.drawInterval = 100000;
+    o.tutorial = true;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
+    ASSERT_TRUE(h.run(tutorial)) << h.error();
+    ASSERT_FALSE(PlayerDataModel::_Instance().IsNew()) << "the tutorial is over";
     ASSERT_TRUE(h.run(script)) << h.error();
     for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 

@@ -29,6 +29,7 @@
 #include "player/PlayerDataModel.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
+#include "support/ScreenBoxes.h"
 
 using engine::GameObject;
 
@@ -218,6 +219,33 @@ TEST_F(Obstacles, AtLevelFourASmokePairPuffsACloudThatThins) {
     EXPECT_EQ(model().GameState(), NL_LEVEL_STATE::SHOOTING);
 }
 
+// A shotgun's pellets all meet a broad lamp: the first takes it (one bullet, one flash),
+// the others find it busy and do nothing.
+TEST_F(Obstacles, AShotgunTriggerOnALampSpendsOneBulletAndFlashesOnce) {
+    enter(4, 5);  // gun 5 is a shotgun
+    waitForShooting();
+    NewShootLevelUI* d = driver();
+    auto* cam = levelCamera();
+    const engine::Ray ray = cam->ScreenPointToRay(d->aimScreenPoint());
+    GameObject* lamp = GameObject::Create("wideLamp", find("object1/round"));
+    lamp->transform().setPosition(ray.origin + ray.direction * 6.0f);
+    GameObject* thing = GameObject::Create("thing", lamp);
+    thing->AddComponent<engine::BoxCollider>()->size = glm::vec3(4, 4, 0.2f);
+    auto* b = lamp->AddComponent<NewBlockCpt>();
+    b->m_blockType = 9;
+    b->m_blockHitType = 3;
+    ASSERT_TRUE(h.wait(0.05f));
+    ASSERT_TRUE(b->canHit());
+    Heard flash(NewLevelMessages::nl_UI_flash);
+    const int clip = model().bulletClip;
+    const int blockHits = model().hitBlockNumOfRound;
+    ASSERT_TRUE(h.run("press 360,640\nwait 0.05\nrelease"));
+    EXPECT_EQ(model().bulletClip, clip - 1) << "one trigger, one bullet";
+    EXPECT_EQ(model().hitBlockNumOfRound - blockHits, 1) << "the busy lamp takes no more pellets";
+    EXPECT_EQ(flash.count, 1);
+    EXPECT_FALSE(b->canHit());
+}
+
 TEST_F(Obstacles, AtLevelTwentyTheCautionRunsAndTheMarkedObstacleFirstOnlyWarns) {
     ASSERT_TRUE(PlayerDataModel::_Instance().IsFirstXTarget());
     enter(20);
@@ -228,6 +256,28 @@ TEST_F(Obstacles, AtLevelTwentyTheCautionRunsAndTheMarkedObstacleFirstOnlyWarns)
     EXPECT_TRUE(caution->activeInHierarchy()) << "the caution runs at the first meeting";
     EXPECT_TRUE(driver()->m_isXTargetGuide);
     h.screenshot("obstacles-level20-caution");
+    {
+        // The 3-second count is a round dial about its number: the corners of the dial's
+        // square keep the panel's colour while its arc is still most of the way round.
+        const engine::Picture pic = h.picture();
+        const testsupport::ScreenBox dial = testsupport::screenBox(caution->Find("circle"));
+        const testsupport::ScreenBox number = testsupport::screenBox(caution->Find("cd/num"));
+        EXPECT_NEAR(dial.cx(), number.cx(), 1.0f);
+        EXPECT_NEAR(dial.cy(), number.cy(), 1.0f);
+        const engine::Color yellow = engine::Color::fromHex("#ffd23f").value();
+        const float c = dial.width() * 0.14f;
+        for (const testsupport::ScreenBox& corner :
+             {testsupport::ScreenBox{dial.x0, dial.y0, dial.x0 + c, dial.y0 + c},
+              testsupport::ScreenBox{dial.x1 - c, dial.y0, dial.x1, dial.y0 + c},
+              testsupport::ScreenBox{dial.x0, dial.y1 - c, dial.x0 + c, dial.y1},
+              testsupport::ScreenBox{dial.x1 - c, dial.y1 - c, dial.x1, dial.y1}})
+            EXPECT_LT(testsupport::shareOfColour(pic, corner, yellow, 40), 0.02f) << corner << " of " << dial;
+        // The arc itself: bright at the top, where it starts, and on the right, already swept.
+        const testsupport::ScreenBox top{dial.cx() - 4, dial.y0 + 3, dial.cx() + 4, dial.y0 + 14};
+        const testsupport::ScreenBox right{dial.x1 - 14, dial.cy() - 4, dial.x1 - 3, dial.cy() + 4};
+        EXPECT_GT(testsupport::shareOfColour(pic, top, yellow, 40), 0.3f) << top;
+        EXPECT_GT(testsupport::shareOfColour(pic, right, yellow, 40), 0.3f) << right;
+    }
     // Nothing fires while the caution is up.
     ASSERT_TRUE(h.run("press 400,800\nmove 300,700 0.3\nwait 0.3\nrelease"));
     EXPECT_EQ(model().hitTargetNumOfRound + model().hitBlockNumOfRound, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/platform/AnalyticsProvider.h"
 #include "engine/render/Picture.h"
 #include "engine/scene3d/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frame/messages/KeyAndValue.h"
 #include "frame/LogCapture.h"
@@ -35,6 +37,7 @@
 #include "services/ZorvStatistics.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
+#include "support/ScreenBoxes.h"
 
 using engine::GameObject;
 
@@ -418,9 +421,79 @@ TEST_F(ShootLevel, HoldingFireOnATargetShowsHolesSparksNumbersAndBreaksIt) {
     EXPECT_EQ(numbers, 1);
     EXPECT_EQ(tips, 1);
     EXPECT_EQ(driver()->mLastKillTip, "HitTip3En") << "a one-shot kill in English";
+    // The kill tip and the damage number never cover each other while the number shows.
+    int looked = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        GameObject* number = nullptr;
+        GameObject* tip = nullptr;
+        for (const auto& c : find("EffectLayer")->children()) {
+            if (c->name() == "DamageNumber" && c->activeSelf()) number = c.get();
+            if (c->name() == "HitTip" && c->activeSelf()) tip = c.get();
+        }
+        if (!number || !tip) break;
+        GameObject* rich = number->Find("rich");
+        GameObject* ink = rich && rich->activeSelf() ? rich : number;
+        if (ink->GetComponent<engine::Text>()->color().a < 0.05f) break;
+        const testsupport::ScreenBox a = testsupport::inkBox(ink);
+        const testsupport::ScreenBox b = testsupport::inkBox(tip->Find(driver()->mLastKillTip));
+        EXPECT_FALSE(a.overlaps(b)) << "number " << a << " tip " << b << " at frame " << frame;
+        ++looked;
+        ASSERT_TRUE(h.wait(1.0f / 30.0f));
+    }
+    EXPECT_GT(looked, 0);
     EXPECT_TRUE(find("nl_Aim_gun")->GetComponent<NewAimUI>()->shootEnabled());
     ASSERT_TRUE(h.run("release\nwait 0.05"));
     EXPECT_FALSE(find("nl_Aim_gun")->GetComponent<NewAimUI>()->shootEnabled());
+}
+
+TEST_F(ShootLevel, TheAimTipShowsOnlyWithItsWordsAndKeepsOffTheTargets) {
+    enter(4);
+    waitForRound(1);
+    ASSERT_TRUE(h.wait(2.5f));  // past the round banner
+    GameObject* panel = find("TipPanel");
+    GameObject* words = find("txtTouchTip");
+    ASSERT_TRUE(panel && words);
+    auto* text = words->GetComponent<engine::Text>();
+    auto* back = panel->GetComponent<engine::Image>();
+    // Finger up, over a whole fade in and out: the backing is never bare, nor more opaque
+    // than its words.
+    int up = 0;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(h.wait(0.05f));
+        if (!panel->activeInHierarchy()) continue;
+        ++up;
+        EXPECT_TRUE(words->activeInHierarchy());
+        EXPECT_FALSE(text->text().empty());
+        EXPECT_LE(back->color().a, text->color().a + 0.01f) << "step " << i;
+    }
+    EXPECT_EQ(up, 40) << "the tip stays up while the finger is off";
+    h.screenshot("level-aim-tip");
+    // No target of the round stands under it.
+    const testsupport::ScreenBox tip = testsupport::screenBox(panel);
+    auto* cam = find("LevelCamera")->GetComponent<engine::Camera>();
+    const float height = engine::UI::screenSize().y;
+    for (NewTargetCpt* t : find("object1")->GetComponentsInChildren<NewTargetCpt>()) {
+        for (engine::Collider* c : t->gameObject().GetComponentsInChildren<engine::Collider>()) {
+            const glm::vec3 lo = c->boundsMin(), hi = c->boundsMax();
+            testsupport::ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+                const glm::vec3 s = cam->WorldToScreenPoint(corner);
+                box.x0 = std::min(box.x0, s.x);
+                box.x1 = std::max(box.x1, s.x);
+                box.y0 = std::min(box.y0, height - s.y);
+                box.y1 = std::max(box.y1, height - s.y);
+            }
+            EXPECT_FALSE(box.overlaps(tip)) << t->gameObject().path() << " " << box << " under the tip " << tip;
+        }
+    }
+    // Finger down: the words go, and the panel with them; finger up: both are back.
+    ASSERT_TRUE(h.run("press 400,800\nwait 0.1"));
+    EXPECT_FALSE(words->activeSelf());
+    EXPECT_FALSE(panel->activeInHierarchy()) << "no empty bar while aiming";
+    ASSERT_TRUE(h.run("release\nwait 0.1"));
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_TRUE(words->activeInHierarchy());
 }
 
 TEST_F(ShootLevel, PauseRestartReplaysRoundOneInPlaceAndContinueRestartsTheClock) {

@@ -86,10 +86,10 @@ TEST(TutorialScript, AFreshPlayerFollowsTheWholeBeginnerTrack) {
 
     testsupport::GameHarness::Options o;
     o.drawInterval = 100000;
+    o.tutorial = true;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     ShowLog log;
-    if (GuideMnger::_Instance().Step() == GUIDE_STEP::NEW_DONE) MessageCenter::_Instance().SendMsg(msg::GUIDE_UI_Ready);
     ASSERT_TRUE(h.run(script)) << h.error();
     for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 
@@ -104,6 +104,9 @@ TEST(TutorialScript, AFreshPlayerFollowsTheWholeBeginnerTrack) {
     EXPECT_EQ(pd.DoubleSeat(), 2);
     EXPECT_EQ(testsupport::storedOnDisk(h.dataDir(), "isNew"), "0");
     for (const char* page : {"UnlockNewGunPage", "GetItemPage", "PausePage", "NewLevelResultPage"})
+        EXPECT_FALSE(UIManager::_Instance().isOpen(page)) << page;
+    // The script's taps beside the hole reached nothing (nothing in it would close these).
+    for (const char* page : {"WeaponStore", "SpeedUpPage", "Gift"})
         EXPECT_FALSE(UIManager::_Instance().isOpen(page)) << page;
     EXPECT_EQ(guideEvents(h.dataDir()),
               (std::vector<std::string>{"{\"guidest\":1}", "{\"guidest\":2}", "{\"guidest\":3}", "{\"guidest\":4}",

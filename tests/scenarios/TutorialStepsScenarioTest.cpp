@@ -3,6 +3,7 @@
 // "not enough money".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "range/RangeModel.h"
 #include "support/GameHarness.h"
+#include "support/ScreenQueries.h"
 #include "support/SaveOnDisk.h"
 #include "support/TempDir.h"
 
@@ -54,7 +56,9 @@ private:
 };
 
 TEST(TutorialSteps, AFreshPlayerIsPointedAtTheShootingLevelOnceTheOverlayIsReady) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     MainUI* main = MainUI::instance();
     ASSERT_NE(main, nullptr);
@@ -73,14 +77,22 @@ TEST(TutorialSteps, AFreshPlayerIsPointedAtTheShootingLevelOnceTheOverlayIsReady
     ASSERT_EQ(shows.targets.size(), 1u);
     EXPECT_EQ(shows.targets[0], main->mBtnShootLevel);
 
-    // Outside a track a step change triggers no pointer.
+    // Outside a track a step change triggers no pointer, nor does a trigger on its way
+    // when the track ends before it arrives.
     guide.setStep(GUIDE_STEP::NEW_DONE);
     ASSERT_TRUE(h.wait(0.4f));
+    EXPECT_EQ(shows.targets.size(), 1u);
+    guide.setStep(GUIDE_STEP::NEW_BUY1);
+    ASSERT_TRUE(h.wait(0.1f));
+    guide.forceFinishAllGuide();
+    ASSERT_TRUE(h.wait(0.3f));
     EXPECT_EQ(shows.targets.size(), 1u);
 }
 
 TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     pd.setIsNew(0);
@@ -97,6 +109,8 @@ TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
     ASSERT_FALSE(shows.targets.empty()) << "the box landed without its cue";
     EXPECT_EQ(shows.targets.back(), main->mSupplyBoxBtn);
     EXPECT_TRUE(main->m_supplyboxData.isOpen);
+    ASSERT_TRUE(h.wait(0.6f));
+    h.screenshot("tutorial-supply-box");
 
     // The tap opens the box on the board, not on its video page, and the cue is spent.
     const int inBox = main->m_supplyboxData.num();
@@ -109,7 +123,9 @@ TEST(TutorialSteps, TheFirstSupplyBoxIsPointedAtAndOpensAtOnce) {
 }
 
 TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
-    testsupport::GameHarness h;
+    testsupport::GameHarness::Options o;
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     PlayerDataModel& pd = PlayerDataModel::_Instance();
     pd.setIsNew(0);
@@ -123,7 +139,21 @@ TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
     ASSERT_TRUE(h.wait(0.3f));
     ASSERT_EQ(shows.targets.size(), 1u);
     EXPECT_EQ(shows.targets[0], board->mBtnSpeedUp);
+    ASSERT_TRUE(h.wait(0.5f));
+    h.screenshot("tutorial-speed-up");
+
+    // While the pointer shows, only the speed-up takes taps: the buy button does nothing.
+    ASSERT_TRUE(h.tap("Buy_Button")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
     EXPECT_FALSE(UIManager::_Instance().isOpen("GoldGetPage"));
+    EXPECT_EQ(shows.targets.size(), 1u);
+    // The speed-up opens its page and the overlay goes.
+    ASSERT_TRUE(h.tap("Accelerate")) << h.error();
+    ASSERT_TRUE(h.wait(0.5f));
+    EXPECT_TRUE(UIManager::_Instance().isOpen("SpeedUpPage"));
+    h.screenshot("tutorial-speed-up-page");
+    UIManager::_Instance().CloseUI("SpeedUpPage");
+    ASSERT_TRUE(h.wait(0.5f));
 
     // After the free speed-up has been used, the gold supply page answers instead.
     pd.setGuideSpeedUp();
@@ -131,6 +161,88 @@ TEST(TutorialSteps, TheFirstShortageOfMoneyPointsAtTheSpeedUp) {
     ASSERT_TRUE(h.wait(0.5f));
     EXPECT_EQ(shows.targets.size(), 1u);
     EXPECT_TRUE(UIManager::_Instance().isOpen("GoldGetPage"));
+}
+
+// A player who gets past the beginner's reach ends the track at once, pointer and all.
+TEST(TutorialSteps, TheTrackEndsAtOnceWhenThePlayerOutgrowsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> grow;
+    };
+    const std::vector<Case> cases = {
+        {"challenge level 4", [] { PlayerDataModel::_Instance().setChallengeLevel(4); }},
+        {"gun 3 unlocked", [] { PlayerDataModel::_Instance().UnlockNewFood(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir{"tutorial-outgrown"};
+        {
+            engine::KeyValueStore store(dir.str());
+            store.setString("gunList", "[0,1,0,0,0,0,0,0,0,0,0,0]");
+            store.setInt("maxUnlock", 2);
+            store.setInt("doubleSeat", 2);
+            store.setInt("challengeLevel1", 3);
+        }
+        testsupport::GameHarness::Options o;
+        o.dataDir = dir.str();
+        o.tutorial = true;
+        testsupport::GameHarness h(o);
+        ASSERT_TRUE(h.started()) << h.error();
+        launchTutorial();
+        ASSERT_TRUE(h.wait(1.0f));
+        GuideMnger& guide = GuideMnger::_Instance();
+        ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT2);
+        ASSERT_TRUE(guide.isGuideFingerShow());
+        c.grow();
+        EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE);
+        EXPECT_FALSE(guide.isGuideFingerShow());
+        EXPECT_FALSE(PlayerDataModel::_Instance().IsNew());
+        ASSERT_TRUE(h.wait(1.0f));
+        EXPECT_FALSE(guide.isGuideFingerShow()) << "no pointer comes back";
+    }
+}
+
+// After a new gun the finger invites the player back to the shooting level, but not
+// through the unlock page: it waits until the page has gone.
+TEST(TutorialSteps, ThePointerBackToTheLevelWaitsForTheUnlockPage) {
+    testsupport::TempDir dir{"tutorial-shoot-again"};
+    {
+        engine::KeyValueStore store(dir.str());
+        store.setString("gunList", "[2,2,0,0,0,0,0,0,0,0,0,0]");
+        store.setInt("maxUnlock", 2);
+        store.setInt("doubleSeat", 1);
+        store.setInt("isNew", 0);
+    }
+    testsupport::GameHarness::Options o;
+    o.dataDir = dir.str();
+    o.tutorial = true;
+    testsupport::GameHarness h(o);
+    ASSERT_TRUE(h.started()) << h.error();
+    ShowLog shows;
+    GuideMnger& guide = GuideMnger::_Instance();
+    ASSERT_TRUE(h.run("wait 0.5\ndrag Seat0 Seat1 0.4")) << h.error();
+    ASSERT_EQ(PlayerDataModel::_Instance().getMaxUnlock(), 3);
+    ASSERT_TRUE(h.wait(6.0f));
+    ASSERT_TRUE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
+    EXPECT_TRUE(shows.targets.empty());
+    EXPECT_FALSE(guide.isGuideFingerShow());
+
+    ASSERT_TRUE(h.run("tap UnlockNewGunPage/TopBar/Close\nwait 1")) << h.error();
+    ASSERT_FALSE(UIManager::_Instance().isOpen("UnlockNewGunPage"));
+    ASSERT_EQ(shows.targets.size(), 1u);
+    EXPECT_EQ(shows.targets[0], MainUI::instance()->mBtnShootLevel);
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    // Gun 3's page closes onto an interstitial; once that is closed too, the pointer
+    // blocks nothing: the board still takes a drag.
+    if (GameObject::FindGlobal("AdPlaceholderInterstitial")) {
+        ASSERT_TRUE(h.run("tap AdPlaceholderInterstitial/Close\nwait 0.5")) << h.error();
+    }
+    h.screenshot("tutorial-shoot-again");
+    EXPECT_TRUE(guide.isGuideFingerShow());
+    const int moved = screenquery::seats()[1];
+    ASSERT_GT(moved, 0);
+    ASSERT_TRUE(h.run("drag Seat1 Seat4 0.4\nwait 0.5")) << h.error();
+    EXPECT_EQ(screenquery::seats()[4], moved);
 }
 
 // A saved player in the middle of the beginner track, started again.
@@ -161,6 +273,7 @@ TEST(TutorialSteps, ARestartResumesTheTrackFromWhatTheSaveHolds) {
         }
         testsupport::GameHarness::Options o;
         o.dataDir = dir.str();
+        o.tutorial = true;
         testsupport::GameHarness h(o);
         ASSERT_TRUE(h.started()) << h.error();
         ShowLog shows;
@@ -183,6 +296,7 @@ TEST(TutorialSteps, QuittingAfterAStepKeepsItDone) {
     }
     testsupport::GameHarness::Options o;
     o.dataDir = dir.str();
+    o.tutorial = true;
     {
         testsupport::GameHarness h(o);
         ASSERT_TRUE(h.started()) << h.error();
@@ -216,6 +330,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     }
     testsupport::GameHarness::Options o;
     o.dataDir = dir.str();
+    o.tutorial = true;
     testsupport::GameHarness h(o);
     ASSERT_TRUE(h.started()) << h.error();
     GuideMnger& guide = GuideMnger::_Instance();
@@ -226,6 +341,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     ASSERT_EQ(guide.Step(), GUIDE_STEP::NEW_SHOOT_FIRE);
     ASSERT_FALSE(shows.targets.empty());
     EXPECT_EQ(shows.targets.back() ? shows.targets.back()->name() : "null", "Shoot1");
+    h.screenshot("tutorial-range-fire");
     ASSERT_TRUE(h.run("tap Shoot1\nwait 0.3")) << h.error();
     RangeModel::_Instance().setTime(0);
     ASSERT_TRUE(h.wait(1.5f));
@@ -234,6 +350,7 @@ TEST(TutorialSteps, TheFirstRangeVisitWithASingleShotGunTeachesTheFireButton) {
     // The result page names its double button half a second after the trigger.
     ASSERT_TRUE(h.wait(1.0f));
     EXPECT_EQ(shows.targets.back() ? shows.targets.back()->name() : "null", "btn_double");
+    h.screenshot("tutorial-range-double");
     ASSERT_TRUE(h.run("tap btn_double\nwait 1\ntap GetItemPage/Panel/btnOk\nwait 1")) << h.error();
     EXPECT_EQ(guide.Step(), GUIDE_STEP::NEW_DONE2);
     EXPECT_TRUE(PlayerDataModel::_Instance().isGuidePointGun());

@@ -3,6 +3,7 @@
 #include "app/GameFactory.h"
 #include "engine/platform/Paths.h"
 #include "support/PixelChecks.h"
+#include "support/TutorialOverlay.h"
 
 namespace testsupport {
 
@@ -21,6 +22,7 @@ GameHarness::GameHarness(Options options) {
     app_->setHeadlessDrawInterval(drawInterval_);
     game_ = options.makeGame ? options.makeGame() : createGame();
     started_ = app_->begin(*game_);
+    if (started_ && !options.tutorial) removeTutorialOverlay();
     if (started_) app_->frame();  // the first frame is on screen before anything acts
     else error_ = "the game did not start";
 }

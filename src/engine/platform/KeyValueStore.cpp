@@ -224,8 +224,15 @@ std::vector<std::string> KeyValueStore::backupFiles() const {
 }
 
 void KeyValueStore::addNotice(Notice notice) {
+    if (noticeFilter_ && !noticeFilter_(notice)) return;
     Log::warn("store: telling the player: " + notice.text);
     notices_.push_back(std::move(notice));
+}
+
+std::vector<KeyValueStore::Notice> KeyValueStore::takeNotices() {
+    std::vector<Notice> out(std::make_move_iterator(notices_.begin()), std::make_move_iterator(notices_.end()));
+    notices_.clear();
+    return out;
 }
 
 std::optional<KeyValueStore::Notice> KeyValueStore::takeNotice() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -147,6 +148,13 @@ public:
         std::string keptAs;      // where the damaged save was kept (Restored, Reset), if anywhere
     };
     std::optional<Notice> takeNotice();
+    // For session recordings, where notices count as something that happened to the game:
+    // every waiting notice taken out at once, a notice put at the back of the queue, and a
+    // filter that sees each new notice as it is made and drops it by returning false.
+    std::vector<Notice> takeNotices();
+    void postNotice(Notice notice) { notices_.push_back(std::move(notice)); }
+    using NoticeFilter = std::function<bool(const Notice&)>;
+    void setNoticeFilter(NoticeFilter filter) { noticeFilter_ = std::move(filter); }
     OpenState openState() const { return state_; }
     bool writable() const { return db_ != nullptr && !readOnly_; }
 
@@ -189,6 +197,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: removal
     std::deque<Notice> notices_;
+    NoticeFilter noticeFilter_;
     bool warnedWriteFailure_ = false;
     bool changedSinceBackup_ = false;
     double playTime_ = 0;

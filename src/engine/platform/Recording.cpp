@@ -67,6 +67,24 @@ bool readDigest(const json& a, size_t at, StateDigest& d) {
     return true;
 }
 
+json noticeJson(const KeyValueStore::Notice& n) {
+    return json::array({int(n.kind), n.text, n.backupTime, n.keptAs});
+}
+
+bool readNotice(const json& a, size_t at, KeyValueStore::Notice& n) {
+    if (a.size() != at + 4 || !a[at].is_number_integer() || !a[at + 1].is_string() || !a[at + 2].is_string() ||
+        !a[at + 3].is_string())
+        return false;
+    const int kind = a[at].get<int>();
+    if (kind < int(KeyValueStore::Notice::Kind::Restored) || kind > int(KeyValueStore::Notice::Kind::CannotSave))
+        return false;
+    n.kind = KeyValueStore::Notice::Kind(kind);
+    n.text = a[at + 1].get<std::string>();
+    n.backupTime = a[at + 2].get<std::string>();
+    n.keptAs = a[at + 3].get<std::string>();
+    return true;
+}
+
 const char* verbOf(InputEvent::Kind k) {
     switch (k) {
         case InputEvent::Kind::Down: return "down";
@@ -240,6 +258,13 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
                 return fail("has a canvas size no screen has");
             h.checkEvery = v.value("checkEvery", 30);
             h.started = v.value("started", std::string());
+            const json notices = v.value("notices", json::array());
+            if (notices.is_array())
+                for (const json& n : notices) {
+                    KeyValueStore::Notice notice{KeyValueStore::Notice::Kind::CannotSave, {}, {}, {}};
+                    if (!readNotice(n, 0, notice)) return fail("has a notice this game does not know");
+                    h.notices.push_back(notice);
+                }
             const json settings = v.value("settings", json::object());
             if (settings.is_object())
                 for (auto it = settings.begin(); it != settings.end(); ++it)
@@ -272,6 +297,10 @@ bool Recording::parse(std::string_view text, Recording& out, std::string& error)
                 e.http.status = v[3].get<int>();
                 e.http.body = v[4].get<std::string>();
                 e.http.error = v[5].get<std::string>();
+                out.entries.push_back(std::move(e));
+            } else if (verb == "notice") {
+                if (!readNotice(v, 2, e.notice)) return fail("is not a notice");
+                e.type = Entry::Type::Notice;
                 out.entries.push_back(std::move(e));
             } else if (verb == "end") {
                 if (v.size() != 8 || !readDigest(v, 2, out.endDigest) || !readSave(v[6], out.endSave))
@@ -346,7 +375,10 @@ bool RecordingWriter::open(const std::string& path, const Recording::Header& h, 
     json settings = json::object();
     for (const auto& [k, v] : h.settings) settings[k] = v;
     head["settings"] = settings;
-    write(head.dump(), false);
+    json notices = json::array();
+    for (const KeyValueStore::Notice& n : h.notices) notices.push_back(noticeJson(n));
+    head["notices"] = notices;
+    write(head.dump(-1, ' ', false, json::error_handler_t::replace), false);
     json start = json::object();
     start["save"] = saveJson(save);
     write(start.dump(-1, ' ', false, json::error_handler_t::replace), false);
@@ -411,6 +443,13 @@ void RecordingWriter::input(long frame, const InputEvent& e) {
 void RecordingWriter::http(long frame, uint64_t id, const HttpResult& r) {
     lastFrame_ = frame;
     json a = json::array({frame, "http", id, r.status, r.body, r.error});
+    write(a.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void RecordingWriter::notice(long frame, const KeyValueStore::Notice& n) {
+    lastFrame_ = frame;
+    json a = json::array({frame, "notice"});
+    for (const json& part : noticeJson(n)) a.push_back(part);
     write(a.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 

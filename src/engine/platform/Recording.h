@@ -8,6 +8,7 @@
 
 #include "engine/core/StateDigest.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/InputEvent.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class KeyValueStore;
 //   [20,"wheel",x,y,notches]  [30,"key",code,mods,1]  [31,"button",code,1]  [40,"cancel"]
 //   [50,"background"]  [90,"foreground"]  [91,"clock",1767225600,3600]  [92,"canvas",720,1560]
 //   [95,"http",1,200,"body","error"]                    the answer to the game's first request
+//   [96,"notice",5,"text","backup time","kept as"]      the save told the player something (full disk)
 //   [120,"check",save,scene,random,time,sum]            fingerprints after that frame (StateDigest)
 //   [500,"end",save,scene,random,time,{...save...},sum]  the session closed after 500 frames
 //   [500,"full",sum]                                    the recording reached its size limit
@@ -47,6 +49,8 @@ public:
         int checkEvery = 30;
         std::map<std::string, std::string> settings;
         std::string started;  // local date and time, for people
+        // What the save had to tell the player at the start (a backup restored, say).
+        std::vector<KeyValueStore::Notice> notices;
     };
     struct Value {
         std::string key;
@@ -60,13 +64,14 @@ public:
     static void restore(KeyValueStore& store, const Save& save);
 
     struct Entry {
-        enum class Type { Input, Http, Check };
+        enum class Type { Input, Http, Check, Notice };
         long frame = 0;
         Type type = Type::Input;
         InputEvent input;
         uint64_t httpId = 0;
         HttpResult http;
         StateDigest digest;
+        KeyValueStore::Notice notice{KeyValueStore::Notice::Kind::CannotSave, {}, {}, {}};
     };
     enum class Ending {
         Closed,  // an end line: the session closed and its last state is known
@@ -102,6 +107,7 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     void input(long frame, const InputEvent& e);
     void http(long frame, uint64_t id, const HttpResult& r);
+    void notice(long frame, const KeyValueStore::Notice& n);
     void check(long frame, const StateDigest& d);
     void end(long frame, const Recording::Save& save, const StateDigest& d);
     bool full() const { return full_; }

@@ -22,6 +22,7 @@
 #include "services/platformAdHelper.h"
 #include "frame/messages/BoardMessages.h"
 #include "frame/pages/UIHelper.h"
+#include "guide/GuideMnger.h"
 
 ZORV_REGISTER_COMPONENT(FeaturesUI)
 
@@ -213,6 +214,7 @@ void FeaturesUI::onAccelerate() {
         return;
     }
     UIManager::_Instance().OpenUI("SpeedUpPage");
+    GuideMnger::_Instance().hideGuideUI();  // the speed-up pointer has done its work
 }
 
 void FeaturesUI::onGift() { UIManager::_Instance().OpenUI("Gift"); }

@@ -57,6 +57,8 @@ public:
     void checkOffline(bool checkDelay);
     void __showOfflineRewardPage();
     void tiggerNextGuide(int step);
+    // Points at the shooting-level entry after a new gun, once no page covers it.
+    void pointBackToTheLevel();
 
     // Widgets (found by name or set in the page resource).
     engine::Text* Dollar_Text = nullptr;

@@ -174,11 +174,7 @@ void MainUI::initMainScreenWidgets() {
             guide.forceFinishAllGuide();
         }
         if (!guide.isInGuide() && pd.getMaxUnlock() <= 5 && pd.ChallengeLevel() < 5) {
-            engine::Scheduler::main().delay(4.0f, [this] {
-                GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::ShootAgain, mBtnShootLevel);
-                MessageCenter::_Instance().SendMsg(msg::UI_tutorial_mask_remove);
-                MessageCenter::_Instance().SendMsg(msg::UI_tutorial_BlockTouch, KeyAndValue(std::string(), false));
-            }, this);
+            engine::Scheduler::main().delay(4.0f, [this] { pointBackToTheLevel(); }, this);
         }
     });
     On(msg::UI_checkSupplyBoxOpen, [this](const KeyAndValue*) {
@@ -243,6 +239,21 @@ void MainUI::initMainScreenWidgets() {
     On(msg::AD_rewardAdLoaded, [this](const KeyAndValue*) {
         if (m_canPopOffline) __showOfflineRewardPage();
     });
+}
+
+void MainUI::pointBackToTheLevel() {
+    // The unlock page and its reward pop-ups cover the entry: a finger over them would
+    // point at nothing the player can see, so it waits until they have closed.
+    UIManager& ui = UIManager::_Instance();
+    for (const char* page : {"UnlockNewGunPage", "GetItemPage", "AgainRewardPage"})
+        if (ui.isOpen(page)) {
+            engine::Scheduler::main().delay(0.5f, [this] { pointBackToTheLevel(); }, this);
+            return;
+        }
+    if (GuideMnger::_Instance().isInGuide()) return;
+    GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::ShootAgain, mBtnShootLevel);
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_mask_remove);
+    MessageCenter::_Instance().SendMsg(msg::UI_tutorial_BlockTouch, KeyAndValue(std::string(), false));
 }
 
 void MainUI::tiggerNextGuide(int s) {
@@ -446,11 +457,12 @@ void MainUI::showSupplyBoxBtn() {
         for (float angle : {20.0f, -20.0f, 15.0f, -10.0f, 0.0f})
             mSequenceSupplyHint.Append(engine::DOLocalRotate(box, {0, 0, angle}, 0.1f).SetEase(Ease::OutSine));
         mSequenceSupplyHint.SetLoops(-1).SetOwner(mSupplyBoxBtn->weakHandle());
+        if (!PlayerDataModel::_Instance().IsGuideSupplybox())
+            GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::SupplyBox, mSupplyBoxBtn);
     });
-    if (!pd.IsGuideSupplybox()) {
-        m_supplyboxData.isOpen = true;
-        GuideMnger::_Instance().showPageGuide(PAGE_GUIDE::SupplyBox, mSupplyBoxBtn);
-    }
+    // The first box ever opens for free, and the tutorial points at it once it rests
+    // where the player can tap it (a hole placed during the fall would miss it).
+    if (!pd.IsGuideSupplybox()) m_supplyboxData.isOpen = true;
 }
 
 void MainUI::_onTouchOpenSupplyBox() {
