@@ -53,9 +53,11 @@ void ZorvGame::unwire() {
     engine::Text::setLocaliser(nullptr);
     if (!wired_) return;
     wired_ = false;
-    // The scene goes before the store and the host it reads.
-    audio_.reset();
+    // The scene goes before the store and the host it reads, and while the sound players
+    // still exist: what it destroys may stop a sound it started (a level left mid-walk
+    // stops its loop).
     engine_.reset();
+    audio_.reset();
     GameHost::install(nullptr);
     ConfigContext::install(nullptr);
     playerContext_.attachStore(nullptr);

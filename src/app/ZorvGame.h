@@ -48,7 +48,8 @@ private:
     PlayerConfigContext playerContext_;
     bool wired_ = false;
     std::unique_ptr<engine::Engine> engine_;
-    // After the engine: the sounds stop before the scene goes.
+    // Outlives the scene (unwire takes the engine down first): the scene's own clean-up
+    // may still stop its sounds.
     std::unique_ptr<engine::AudioSystem> audio_;
     std::shared_ptr<engine::LocalAnalytics> analytics_;
     engine::GameObject* main_ = nullptr;

@@ -440,7 +440,12 @@ void NewShootLevelUI::startRoundTime() {
 
 void NewShootLevelUI::onTimeUp() {
     NewLevelModel& model = NewLevelModel::_Instance();
-    if (model.isRoundOver()) return;
+    if (model.isRoundOver()) {
+        // The score is made but the kill marked last never reported (its target went
+        // another way): the round ends here instead of standing still at zero.
+        if (model.arriveScore() && model.GameState() == NL_LEVEL_STATE::SHOOTING) model.checkRoundOver();
+        return;
+    }
     if (model.Level() == 1) {
         if (model.roundIdx == 4) {
             model.restart();

@@ -151,6 +151,7 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     int GetNextGemLevelScore() const;
     std::optional<std::array<int, 4>> GetNextGemLevelData() const;
     void UpdateGemLevel();
+    int gemLevel() const { return m_gemLevel; }
     float getNowShootRewardRatio() const;
 
     // ---- Timed allowances ----

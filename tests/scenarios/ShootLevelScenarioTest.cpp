@@ -250,6 +250,18 @@ TEST_F(ShootLevel, LevelOneRoundFourTimeoutRestartsInsteadOfFailing) {
     EXPECT_EQ(revives, 0) << "no revive offer in level 1";
 }
 
+// The round's score made without the kill marked last reporting (its target left some
+// other way): when the clock runs out the round is over, not frozen at zero.
+TEST_F(ShootLevel, AScoreMadeWithoutTheLastKillReportEndsTheRoundWhenTheClockRunsOut) {
+    enter(4);
+    waitForRound(1);
+    model().setScore(model().targetScore);
+    model().setTime(1);
+    ASSERT_TRUE(h.wait(1.5f));
+    EXPECT_EQ(model().roundIdx, 2) << "the round did not stand still at zero";
+    EXPECT_FALSE(UIManager::_Instance().isOpen("NewLevelRevivePage")) << "a made score is not a failure";
+}
+
 TEST_F(ShootLevel, PauseStopsTheClockAndExitLeavesNothingOfTheLevelBehind) {
     enter(5);
     waitForRound(1);

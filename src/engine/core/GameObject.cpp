@@ -88,6 +88,7 @@ private:
 }  // namespace
 
 GameObject::GameObject(std::string name, Kind kind) : name_(std::move(name)) {
+    ++live_;
     if (kind == Kind::Rect)
         transform_ = std::make_unique<RectTransform>(*this);
     else
@@ -95,6 +96,7 @@ GameObject::GameObject(std::string name, Kind kind) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() {
+    --live_;
     destroyed_ = true;
     lifetime_.expire();
     // Children go first, one by one, while this object is still whole.

@@ -34,6 +34,8 @@ public:
     explicit GameObject(std::string name = "GameObject", Kind kind = Kind::Plain);
     ~GameObject();
     GameObject(const GameObject&) = delete;
+    // Objects alive in the process (attached or not), for leak checks over long runs.
+    static long liveCount() { return live_; }
     GameObject& operator=(const GameObject&) = delete;
 
     // A new object under parent, or a root of the active scene when parent is null.
@@ -184,6 +186,7 @@ public:
     std::weak_ptr<void> weakHandle() const { return lifetime_.weak(); }
 
 private:
+    static inline long live_ = 0;
     friend class Scene;
     friend class SceneManager;
     friend class Transform;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
@@ -391,6 +392,20 @@ std::shared_ptr<const Prefab> Prefab::FromJson(const json& doc, const std::strin
 }
 
 void Prefab::ClearCache() { cache().clear(); }
+
+long Prefab::cachedObjectCount() {
+    long n = 0;
+    std::vector<const GameObject*> todo;
+    for (const auto& [path, prefab] : cache())
+        if (prefab) todo.push_back(&prefab->root());
+    while (!todo.empty()) {
+        const GameObject* o = todo.back();
+        todo.pop_back();
+        ++n;
+        for (const auto& c : o->children()) todo.push_back(c.get());
+    }
+    return n;
+}
 
 GameObject* Prefab::Instantiate(const std::string& path, GameObject* parent) {
     auto p = Load(path);

@@ -41,6 +41,8 @@ public:
     static std::shared_ptr<const Prefab> FromText(std::string_view text, const std::string& label);
     static std::shared_ptr<const Prefab> FromJson(const nlohmann::json& json, const std::string& label);
     static void ClearCache();
+    // Objects held by the cached templates (leak checks over long runs).
+    static long cachedObjectCount();
 
     GameObject* Instantiate(GameObject* parent = nullptr) const;
     std::unique_ptr<GameObject> InstantiateDetached() const;

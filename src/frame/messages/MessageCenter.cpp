@@ -62,6 +62,13 @@ void MessageCenter::SendMsg(std::string_view type, const KeyAndValue* kv) {
     }
 }
 
+int MessageCenter::heldCount() const {
+    int n = 0;
+    for (const auto& [name, list] : msgDic)
+        n += static_cast<int>(std::count_if(list.entries.begin(), list.entries.end(), [](const Entry& e) { return !e.removed; }));
+    return n;
+}
+
 int MessageCenter::listenerCount(std::string_view type) const {
     auto it = msgDic.find(type);
     if (it == msgDic.end()) return 0;

@@ -29,6 +29,8 @@ public:
     bool isRegistered(std::string_view type) const { return msgDic.find(type) != msgDic.end(); }
     // Handlers that would run now.
     int listenerCount(std::string_view type) const;
+    // Handlers held for every name, whether their owner still lives or not (leak checks).
+    int heldCount() const;
 
 private:
     struct Entry {

@@ -23,6 +23,35 @@ bool UIManager::isOpen(const std::string& name) {
     return it != mUIOPen.end() && it->second;
 }
 
+std::vector<std::string> UIManager::openNames() {
+    prune();
+    std::vector<std::string> names;
+    for (const auto& [name, page] : mUIOPen)
+        if (page) names.push_back(name);
+    return names;
+}
+
+namespace {
+long treeSize(const engine::GameObject& o) {
+    long n = 1;
+    for (const auto& c : o.children()) n += treeSize(*c);
+    return n;
+}
+}  // namespace
+
+int UIManager::cachedCount() {
+    prune();
+    return static_cast<int>(mUICache.size());
+}
+
+long UIManager::cachedObjectCount() {
+    prune();
+    long n = 0;
+    for (const auto& [name, page] : mUICache)
+        if (page) n += treeSize(page->gameObject());
+    return n;
+}
+
 bool UIManager::isCached(const std::string& name) { return cachedPage(name) != nullptr; }
 
 UIBase* UIManager::cachedPage(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "frame/core/ObjRef.h"
 #include "frame/core/Singleton.h"
@@ -37,6 +38,11 @@ public:
     // The parking parent, the "PopTopUI" root.
     engine::GameObject* mainScene();
     int openCount() const { return static_cast<int>(mUIOPen.size()); }
+    // The names of the pages open now, in no particular order.
+    std::vector<std::string> openNames();
+    // Pages built so far, and the objects their trees hold (leak checks over long runs).
+    int cachedCount();
+    long cachedObjectCount();
 
 private:
     // Drops entries whose page has gone (its scene was unloaded without parking it).
