@@ -57,6 +57,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.seed = s;
         } else if (a == "--script") {
             if (!value(cl.script)) break;
+        } else if (a == "--timed-level") {
+            cl.timedLevel = true;
         } else if (a == "--record") {
             if (!value(cl.record)) break;
         } else if (a == "--replay") {
@@ -97,6 +99,7 @@ std::string CommandLine::usage() {
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --seed N            seed the game's random streams\n"
            "  --script FILE       play a script of taps, drags and waits\n"
+           "  --timed-level       open the timed conveyor level over the main screen after start\n"
            "  --record FILE       record this session into FILE (seed, clock, starting save, every input)\n"
            "  --replay FILE       play a recorded session back, headless or in a window, checking that it\n"
            "                      plays out as recorded; it runs on a copy of the recorded save in a new\n"

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string script;
+    // Developer entry: the timed level opens over the main screen once the game is up.
+    bool timedLevel = false;
     // Session recordings: --record FILE writes this session to FILE; --replay FILE plays one
     // back; without either the session goes to the data folder's recordings/ unless
     // --no-recording (recordSessions is off for programs that build their own CommandLine).

@@ -26,6 +26,9 @@
 #include "frame/host/GameHost.h"
 #include "frame/text/GameText.h"
 #include "frame/widgets/ShowFPSLogic.h"
+#include "frame/pages/UIManager.h"
+#include "guide/GuideMnger.h"
+#include "engine/time/Scheduler.h"
 #include "main/board/MainUI.h"
 #include "player/PlayerStore.h"
 #include "services/ZorvStatistics.h"
@@ -88,6 +91,20 @@ bool ZorvGame::start(App& app) {
     // Place every rectangle before the first Start, so that components remembering where
     // they sit (the currency bursts' start point, say) read their laid-out place.
     engine::UI::layout();
+    // Developer entry: the timed level over the main screen, once its start sequence has run.
+    // A new player's tutorial would point at the board under it, hold every touch and keep
+    // the level's clock still, so this entry skips the tutorial.
+    if (app.options().timedLevel)
+        engine::Scheduler::main().delay(
+            1.0f,
+            [] {
+                UIManager::_Instance().OpenUI("ShootLevelPage");
+                GuideMnger& guide = GuideMnger::_Instance();
+                if (guide.isInGuide()) guide.forceFinishAllGuide();
+                guide.hideGuideUI();
+                if (engine::GameObject* overlay = engine::GameObject::FindGlobal("GuideMaskUI")) overlay->SetActive(false);
+            },
+            main_->lifetime());
     const char* fps = std::getenv("ZORV_SHOW_FPS");
     if (fps && std::strcmp(fps, "1") == 0) toggleFps();
     return true;

@@ -4,6 +4,7 @@
 #include "player/PlayerDataModel.h"
 #include "range/RangeModel.h"
 #include "services/platformAdHelper.h"
+#include "timedlevel/LevelModel.h"
 
 bool ZorvGameHost::isNewPlayer() const { return PlayerDataModel::_Instance().IsNew(); }
 
@@ -22,4 +23,20 @@ bool ZorvGameHost::rangeBonus() const { return RangeModel::_Instance().gameState
 void ZorvGameHost::reportBestScore(int score) {
     platformAdHelper::reportLeaderboardScore(score);
     platformAdHelper::PKX_highestScore(score);
+}
+
+int ZorvGameHost::timedLevel() const { return PlayerDataModel::_Instance().TimedLevel(); }
+
+bool ZorvGameHost::timedLevelShooting() const { return LevelModel::_Instance().gameState == LEVEL_STATE::SHOOTING; }
+
+int ZorvGameHost::timedLevelClip() const { return LevelModel::_Instance().bulletClip; }
+
+bool ZorvGameHost::timedLevelClipFull() const { return LevelModel::_Instance().checkBullentFull(); }
+
+void ZorvGameHost::setTimedLevelClip(int clip) { LevelModel::_Instance().setBulletClip(clip); }
+
+void ZorvGameHost::refillTimedLevelClip(int full) {
+    LevelModel& m = LevelModel::_Instance();
+    m.bulletMax = full;
+    m.setBulletClip(full);
 }

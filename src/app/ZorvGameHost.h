@@ -13,5 +13,11 @@ public:
     int rangeLastScore() const override;
     int rangeComboCount() const override;
     bool rangeBonus() const override;
+    int timedLevel() const override;
+    bool timedLevelShooting() const override;
+    int timedLevelClip() const override;
+    bool timedLevelClipFull() const override;
+    void setTimedLevelClip(int clip) override;
+    void refillTimedLevelClip(int full) override;
     void reportBestScore(int score) override;
 };

@@ -1,5 +1,6 @@
 #include "player/PlayerDataModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -148,6 +149,7 @@ void PlayerDataModel::InitDataFromStorage() {
     m_isGuideComboGun = r.readFlag(storekey::guideComboGun, 0);
     m_isGuidePointGun = r.readFlag(storekey::guidePointGun, 0);
     m_challengeLevel = r.readInt32(storekey::challengeLevel1, 1, 1, kMaxInt);
+    m_timedLevel = r.readInt32(storekey::timedLevel, 1, 1, GameConfigMnger::maxChallengeLevel);
     m_energy = r.readInt32(storekey::energy, GameConfigMnger::energyMax, 0, kMaxInt);
     isVoiceOpen = r.readFlag(storekey::soundOn, 1) == 1;
     isVibrationOPen = r.readFlag(storekey::vibrateOn, 1) == 1;
@@ -213,6 +215,11 @@ void PlayerDataModel::setChallengeLevel(int v) {
     m_challengeLevel = v;
     saveInt(storekey::challengeLevel1, v);
     send(msg::UI_shootLevelChanged);
+}
+
+void PlayerDataModel::setTimedLevel(int v) {
+    m_timedLevel = std::clamp(v, 1, GameConfigMnger::maxChallengeLevel);
+    saveInt(storekey::timedLevel, m_timedLevel);
 }
 
 bool PlayerDataModel::IsNew() {

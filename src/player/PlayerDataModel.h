@@ -69,6 +69,9 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     void setM_login_date(const std::string& v);
     int ChallengeLevel() const { return m_challengeLevel; }
     void setChallengeLevel(int v);
+    // The timed level reached, kept within 1 to maxChallengeLevel.
+    int TimedLevel() const { return m_timedLevel; }
+    void setTimedLevel(int v);
     // Drops the new-player mark once the player has got far enough.
     bool IsNew();
     void setIsNew(int v);
@@ -213,6 +216,7 @@ class PlayerDataModel : public Singleton<PlayerDataModel> {
     int m_isGuideComboGun = 0;
     int m_isGuidePointGun = 0;
     int m_challengeLevel = 1;
+    int m_timedLevel = 1;
     int m_energy = 5;
     int m_energyRecoverLeft = -1;
     bool isVoiceOpen = true;

@@ -23,6 +23,8 @@ inline constexpr const char* noRegister = "noRegister";
 inline constexpr const char* badgeScore = "badgeScore";
 inline constexpr const char* gemLevel = "gemLevel";
 inline constexpr const char* challengeLevel1 = "challengeLevel1";
+// The timed level reached, 1 to maxChallengeLevel; apart from the shooting level's.
+inline constexpr const char* timedLevel = "timedLevel";
 inline constexpr const char* energy = "energy";
 inline constexpr const char* loginDay = "loginDay";
 inline constexpr const char* loginDate = "loginDate";  // "YYYY-MM-DD"

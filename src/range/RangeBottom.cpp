@@ -27,6 +27,8 @@
 #include "frame/messages/RangeMessages.h"
 #include "frame/messages/ModeMessages.h"
 #include "frame/messages/TutorialMessages.h"
+#include "frame/messages/TimedLevelMessages.h"
+#include "frame/host/GameHost.h"
 
 ZORV_REGISTER_COMPONENT(RangeBottom)
 
@@ -50,7 +52,14 @@ void RangeBottom::readFields(const engine::FieldReader& r) {
 
 void RangeBottom::visitRefs(engine::RefVisitor& v) { v.ref("mBottomFireLight", mBottomFireLight); }
 
-void RangeBottom::methods(engine::MethodSink& m) { m.add("onTouchRefill", [this] { onTouchRefill(); }); }
+void RangeBottom::methods(engine::MethodSink& m) {
+    m.add("onTouchRefill", [this] { onTouchRefill(); });
+    m.add("refreshOpenPage", [this] { refreshOpenPage(); });
+}
+
+bool RangeBottom::serving() const {
+    return mShowType == SHOW_TYPE_B::LEVEL ? GameHost::get().timedLevelShooting() : roundOn();
+}
 
 void RangeBottom::Awake() {
     if (inited_) return;
@@ -136,10 +145,14 @@ void RangeBottom::refreshOpenPage() {
 }
 
 void RangeBottom::refill(bool relayout) {
-    RangeModel& m = RangeModel::_Instance();
     const int full = mUseWeapon ? mUseWeapon->bulletCount : 0;
-    m.bulletMax = full;
-    m.setBulletClip(full);
+    if (mShowType == SHOW_TYPE_B::LEVEL) {
+        GameHost::get().refillTimedLevelClip(full);
+    } else {
+        RangeModel& m = RangeModel::_Instance();
+        m.bulletMax = full;
+        m.setBulletClip(full);
+    }
     if (!relayout || !bulletClip) return;
     // Keep the clip text's left edge where it was laid out, whatever its width.
     engine::RectTransform* rt = bulletClip->rectTransform();
@@ -196,7 +209,7 @@ void RangeBottom::cancelShooting() {
 void RangeBottom::onClip(const KeyAndValue* kv) { RangeFx::setText(bulletClip, RangeFx::valueText(kv)); }
 
 void RangeBottom::onShootFire(const KeyAndValue*) {
-    if (mShowType != SHOW_TYPE_B::RANGE || !roundOn()) return;
+    if (!serving()) return;
     shotEffects();
 }
 
@@ -228,8 +241,10 @@ void RangeBottom::shotEffects() {
         g->setAlpha(1);
         engine::DOFade(*g, 0, 0.35f).SetEase(engine::Ease::OutSine);
     }
-    ++m_guideFireNum;
     if (mUseWeapon) mUseWeapon->playShootSound();
+    // The timed level has no shooting lesson.
+    if (mShowType == SHOW_TYPE_B::LEVEL) return;
+    ++m_guideFireNum;
     if (GuideMnger::_Instance().Step() != GUIDE_STEP::NEW_SHOOT_FIRE) return;
     if (m_guideFireNum == 1) {
         send(msg::UI_tutorial_fade_mask);
@@ -249,7 +264,7 @@ void RangeBottom::shotEffects() {
 }
 
 void RangeBottom::onRefill(const KeyAndValue*) {
-    if (mShowType != SHOW_TYPE_B::RANGE || !roundOn()) return;
+    if (!serving()) return;
     reload();
 }
 
@@ -257,12 +272,14 @@ void RangeBottom::reload() {
     // One reload at a time: a second one would hold a mask request nobody removes.
     if (reloading_) return;
     reloading_ = true;
-    send(msg::UI_range_addMask, "", 0.6f);
+    const bool level = mShowType == SHOW_TYPE_B::LEVEL;
+    send(level ? msg::UI_level_addMask2 : msg::UI_range_addMask, "", 0.6f);
     MediaManager::PlaySound(RES_SOUND_TYPE::MERGE);
     const float time = mUseWeapon ? std::max(0.0f, mUseWeapon->reloadTime) : 0.0f;
-    auto done = [this] {
+    auto done = [this, level] {
         reloading_ = false;
-        send(msg::UI_range_removeMask, "", true);
+        if (level) send(msg::UI_level_removeMask2, "", 0.6f);
+        else send(msg::UI_range_removeMask, "", true);
         if (mReloading) mReloading->SetActive(false);
         refill(false);
     };
@@ -278,7 +295,9 @@ void RangeBottom::reload() {
 }
 
 void RangeBottom::onTouchRefill() {
-    if (RangeModel::_Instance().checkBullentFull()) {
+    const bool full = mShowType == SHOW_TYPE_B::LEVEL ? GameHost::get().timedLevelClipFull()
+                                                      : RangeModel::_Instance().checkBullentFull();
+    if (full) {
         ToastMessage::showToastKey("ShootingLevelPage_please_fire");
         return;
     }

@@ -18,7 +18,8 @@ enum class SHOW_TYPE_B : int { RANGE = 0, LEVEL = 1 };
 
 // The range's fire control: a fire button for single-shot guns, a hold-and-pull
 // slider with continuous fire for combo guns, the clip count, spent cases, the muzzle
-// light and the reload with its bar.
+// light and the reload with its bar. In its LEVEL use it serves the timed level's clip
+// and dims that level during a reload.
 class RangeBottom : public engine::Component {
     ZORV_COMPONENT(RangeBottom)
 public:
@@ -59,6 +60,8 @@ public:
 
 private:
     void refill(bool relayout);
+    // Whether the round this panel serves is on (the range's, or the timed level's in LEVEL use).
+    bool serving() const;
     void startFire();
     void shotEffects();
     void flyCase();

@@ -15,6 +15,7 @@ GameHarness::GameHarness(Options options) {
     cl.height = options.height;
     cl.sizeGiven = true;
     cl.seed = options.seed;
+    cl.timedLevel = options.timedLevel;
     dataDir_ = options.dataDir.empty() ? data_.str() : options.dataDir;
     cl.dataDir = dataDir_;
     app_ = std::make_unique<App>(cl);

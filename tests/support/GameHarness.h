@@ -26,6 +26,8 @@ public:
         // Frames drawn during waits: every n-th (the last frame of every command run is
         // always drawn, so screenshots and pixel checks see the current state).
         int drawInterval = 12;
+        // The developer entry of --timed-level.
+        bool timedLevel = false;
         // The tutorial runs for a new player as in the game; off, the game plays as if it
         // did not exist (its overlay is removed before the first frame).
         bool tutorial = false;

@@ -33,6 +33,11 @@ public:
     int rangeLastScore() const override { return lastScore ? lastScore() : previous_->rangeLastScore(); }
     int rangeComboCount() const override { return combo ? combo() : previous_->rangeComboCount(); }
     bool rangeBonus() const override { return bonus ? bonus() : previous_->rangeBonus(); }
+    bool timedLevelShooting() const override { return previous_->timedLevelShooting(); }
+    int timedLevelClip() const override { return previous_->timedLevelClip(); }
+    bool timedLevelClipFull() const override { return previous_->timedLevelClipFull(); }
+    void setTimedLevelClip(int clip) override { previous_->setTimedLevelClip(clip); }
+    void refillTimedLevelClip(int full) override { previous_->refillTimedLevelClip(full); }
     void toast(const std::string& textKey) override {
         if (collectToasts) toasts.push_back(textKey);
         else previous_->toast(textKey);

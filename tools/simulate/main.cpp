@@ -23,6 +23,7 @@
 #include "app/GameFactory.h"
 #include "app/PlayBot.h"
 #include "app/Soak.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Paths.h"
 #include "player/PlayerDataModel.h"
@@ -110,6 +111,10 @@ struct Game {
         app->setHeadlessDrawInterval(1 << 30);
         game = createGame();
         started = app->begin(*game);
+        // The bot cannot follow the tutorial's pointer yet: the game plays as if it did
+        // not exist (its steps start only once its overlay is up, so without it none do).
+        if (started)
+            if (engine::GameObject* o = engine::GameObject::FindGlobal("GuideMaskUI")) engine::GameObject::Destroy(o);
     }
     ~Game() {
         if (started) app->end();

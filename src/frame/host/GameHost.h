@@ -25,6 +25,15 @@ public:
     virtual int rangeComboCount() const { return 0; }
     // Whether the range's bonus round is on (the pause page shows its own panel then).
     virtual bool rangeBonus() const { return false; }
+    // The timed level's round, for the range's sight and fire control serving it: whether
+    // it is shooting, its clip, and the clip's changes through the level's own setter (which
+    // announces the clip and asks for a reload when it runs dry).
+    virtual bool timedLevelShooting() const { return false; }
+    virtual int timedLevelClip() const { return 0; }
+    virtual bool timedLevelClipFull() const { return true; }
+    virtual void setTimedLevelClip(int clip) { (void)clip; }
+    // A full clip of `full` rounds, which becomes the clip's size.
+    virtual void refillTimedLevelClip(int full) { (void)full; }
 
     // Shows the text of a text key as a toast; logs it when no toast layer is up.
     virtual void toast(const std::string& textKey);
