@@ -1,14 +1,20 @@
 #include "config/ContentValidator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
+#include "config/CNormalRoundConfig.h"
+#include "config/CPrefabBossConfig.h"
+#include "config/CLevelConfig.h"
 #include "config/ConfigContext.h"
 #include "config/GameConfigMnger.h"
 #include "config/NewShootDefines.h"
 #include "engine/math/BigInteger.h"
+
 
 using Node = engine::Json::Ordered;
 using engine::Json;
@@ -417,7 +423,129 @@ void collectComponents(const Node& obj, const std::string& tag, std::vector<std:
     for (const auto& c : Json::getArray(obj, "components")) out.emplace_back(&c, here.empty() ? tag : here);
     for (const auto& child : Json::getArray(obj, "children")) collectComponents(child, "", out);
 }
+
+// Only these tags make a carrier ("carrier1" ... "carrier10"); 0 for any other.
+int carrierKindOfTag(const std::string& tag) {
+    if (tag.rfind("carrier", 0) != 0 || tag.size() <= 7 || tag.size() > 9) return 0;
+    int kind = 0;
+    for (size_t i = 7; i < tag.size(); ++i) {
+        if (tag[i] < '0' || tag[i] > '9') return 0;
+        kind = kind * 10 + (tag[i] - '0');
+    }
+    return kind >= 1 && kind <= 10 ? kind : 0;
+}
+
+const Node* childNamed(const Node& obj, const std::string& name) {
+    for (const auto& c : Json::getArray(obj, "children"))
+        if (Json::getString(c, "name") == name) return &c;
+    return nullptr;
+}
+
+const Node* componentOf(const Node& obj, const std::string& type) {
+    for (const auto& c : Json::getArray(obj, "components"))
+        if (Json::getString(c, "type") == type) return &c;
+    return nullptr;
+}
+
+
+// Resolves a child path ("a/b") from an object.
+const Node* childPath(const Node& obj, const std::string& path) {
+    const Node* at = &obj;
+    size_t from = 0;
+    while (at && from <= path.size()) {
+        const size_t slash = path.find('/', from);
+        at = childNamed(*at, path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    return at;
+}
+
+// Every reference a component of the model names must be one of its objects.
+void checkRefs(const Node& obj, const std::function<void(const std::string&)>& missing) {
+    for (const auto& c : Json::getArray(obj, "components")) {
+        const Node* refs = Json::find(c, "refs");
+        if (!refs || !refs->is_object()) continue;
+        for (auto it = refs->begin(); it != refs->end(); ++it)
+            if (it->is_string() && !it->get<std::string>().empty() && it->get<std::string>()[0] != '/' &&
+                !childPath(obj, it->get<std::string>()))
+                missing(Json::getString(c, "type") + "." + it.key() + " -> \"" + it->get<std::string>() + "\"");
+    }
+    for (const auto& child : Json::getArray(obj, "children")) checkRefs(child, missing);
+}
+
+std::vector<int> intListOf(const Node& c, const char* key) {
+    const Node* v = Json::find(c, key);
+    if (v && v->is_string()) {
+        std::vector<int> out;
+        const std::string text = v->get<std::string>();
+        size_t from = 0;
+        while (from <= text.size()) {
+            const size_t comma = text.find(',', from);
+            const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            try {
+                out.push_back(std::stoi(item));
+            } catch (const std::exception&) {
+                out.push_back(-1);
+            }
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        return out;
+    }
+    return ConfigJson::getIntList(c, key);
+}
+
+struct LayoutCarrier {
+    std::string name;
+    int kind = 0;
+    int group = 0;
+    int capacity = 0;
+};
 }  // namespace
+
+// The models the level data names, with what the code looks up in them.
+void ContentValidator::checkModels(const std::string& assetsDir, const Node& level, bool requireLayouts) {
+    auto model = [&](const std::string& rel, const std::string& record, const char* component) {
+        auto doc = Json::readFile(assetsDir + "/" + rel);
+        if (!doc) {
+            if (requireLayouts || std::filesystem::exists(assetsDir + "/" + rel))
+                error(kLevelFile, record, 0, "model " + rel + " is missing or not JSON");
+            return;
+        }
+        const Node* comp = componentOf(*doc, component);
+        for (const auto& c : Json::getArray(*doc, "children"))
+            if (!comp) comp = componentOf(c, component);
+        if (!comp) error(rel, record, 0, std::string("has no ") + component + " on the model or a child of it");
+        checkRefs(*doc, [&](const std::string& m) { error(rel, record, 0, "reference " + m + " names no object of the model"); });
+        if (comp && std::string(component) == "NewTargetCpt") {
+            const Node* refs = Json::find(*comp, "refs");
+            if (!refs || !Json::has(*refs, "thing"))
+                error(rel, record, 0, "NewTargetCpt names no \"thing\" (the body that is hit and breaks)");
+        }
+    };
+    for (const auto& e : Json::getArray(level, "targetConfig")) {
+        const int idx = int(Json::getInt(e, "idx"));
+        model("Mesh/Prefab/target/target_" + std::to_string(idx) + ".json", rec("targetConfig", idx), "NewTargetCpt");
+    }
+    for (const auto& e : Json::getArray(level, "blockConfig")) {
+        const int idx = int(Json::getInt(e, "idx"));
+        model("Mesh/Prefab/target/block_" + std::to_string(idx) + ".json", rec("blockConfig", idx), "NewBlockCpt");
+    }
+    // The result page shows the picture of the kind a level unlocks, by that level.
+    std::set<int> unlocks;
+    for (const auto& e : Json::getArray(level, "targetConfig"))
+        if (Json::getInt(e, "unlock") > 0) unlocks.insert(int(Json::getInt(e, "unlock")));
+    for (int u : unlocks) {
+        const std::string rel = "Mesh/Prefab/ui/unlock_" + std::to_string(u) + ".json";
+        auto doc = Json::readFile(assetsDir + "/" + rel);
+        if (!doc) {
+            if (requireLayouts) error(kLevelFile, "targetConfig (unlock " + std::to_string(u) + ")", u, "unlock preview " + rel + " is missing");
+        } else if (!Json::has(*doc, "rect") || Json::getArray(*doc, "children").empty()) {
+            error(rel, "(preview)", u, "an unlock preview is a page element with a picture");
+        }
+    }
+}
 
 void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLayouts) {
     auto level = Json::readFile(assetsDir + "/Json/" + kLevelFile);
@@ -435,6 +563,24 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
         if (requireLayouts && !std::filesystem::exists(assetsDir + "/" + rel))
             error(kLevelFile, rec("decorateConfig", int(Json::getInt(e, "idx"))), 0, "decoration file " + rel + " does not exist");
     }
+    auto checkDecorationPools = [&](const std::string& rel, const Node& tree) {
+        std::vector<std::pair<const Node*, std::string>> components;
+        collectComponents(tree, "", components);
+        for (const auto& [c, tag] : components)
+            for (int d : intListOf(*c, "decoratePool"))
+                if (d != 0 && !decorations.count(d))
+                    error(rel, Json::getString(*c, "type"), 0, "decoration " + std::to_string(d) + " is not in decorateConfig");
+    };
+    if (auto scene = Json::readFile(assetsDir + "/Mesh/Prefab/Level.json")) checkDecorationPools("Mesh/Prefab/Level.json", *scene);
+
+    checkModels(assetsDir, *level, requireLayouts);
+
+    // The played level parameters, for the loads the layouts must hold.
+    NewShootDefines::reset();
+    ConfigContext* previous = &ConfigContext::get();
+    ConfigContext quiet;
+    ConfigContext::install(&quiet);
+    const bool loaded = NewShootDefines::initFromDocuments(*level, *boss);
 
     for (const auto& e : Json::getArray(*boss, "prefabBossConfig")) {
         const std::string name = Json::getString(e, "name");
@@ -449,13 +595,11 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
                 error(kBossFile, r, 0, "layout file " + rel + " is missing or not JSON");
             continue;
         }
+        checkDecorationPools(rel, *layout);
         std::vector<std::pair<const Node*, std::string>> components;
         collectComponents(*layout, "", components);
         std::set<int> groups;
         for (const auto& [c, tag] : components) {
-            for (int d : ConfigJson::getIntList(*c, "decoratePool"))
-                if (d != 0 && !decorations.count(d))
-                    error(rel, Json::getString(*c, "type"), 0, "decoration " + std::to_string(d) + " is not in decorateConfig");
             if (Json::getString(*c, "type") != "CarrierUI") continue;
             const int kind = int(Json::getInt(*c, "carrierId"));
             const int route = int(Json::getInt(*c, "emotionIdx"));
@@ -464,7 +608,7 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
             if (group < 1) error(rel, cr, 0, "groupTag must be 1 or more");
             else groups.insert(group);
             if (kind != 0 && !carrierMoves.count(kind)) error(rel, cr, 0, "carrier kind " + std::to_string(kind) + " is not in carrierConfig");
-            if (kind != 0 && tag != "carrier" + std::to_string(kind))
+            if (kind != 0 && kind <= 10 && tag != "carrier" + std::to_string(kind))
                 warn(rel, cr, 0, "tag should be carrier" + std::to_string(kind) + " (the tag names the carrier kind)");
             if (route == 0) continue;
             auto m = musters.find(route);
@@ -487,5 +631,102 @@ void ContentValidator::checkLayouts(const std::string& assetsDir, bool requireLa
         if (int(Json::getArray(e, "groupAction").size()) != g)
             error(kBossFile, r, 0, "groupAction has " + std::to_string(Json::getArray(e, "groupAction").size()) +
                                        " lists but " + rel + " has " + std::to_string(g) + " carrier groups");
+
+        // The carriers the round registers: direct children tagged carrier1..carrier10.
+        std::map<int, int> groupCarriers, groupCells;
+        std::set<int> groupsWithCarrier;
+        for (const auto& child : Json::getArray(*layout, "children")) {
+            const Node* cui = componentOf(child, "CarrierUI");
+            const std::string cname = Json::getString(child, "name");
+            const int kind = carrierKindOfTag(Json::getString(child, "tag"));
+            if (!cui) continue;
+            const std::string cr = "carrier " + cname;
+            if (kind == 0) {
+                warn(rel, cr, 0, "tag \"" + Json::getString(child, "tag") +
+                                     "\" makes no carrier (only carrier1 ... carrier10 do): the round never fills it");
+                continue;
+            }
+            LayoutCarrier lc{cname, kind, int(Json::getInt(*cui, "groupTag")), int(Json::getInt(*cui, "capacity"))};
+            if (!Json::has(*cui, "capacity")) lc.capacity = 1;
+            groupCarriers[lc.group] += 1;
+            groupCells[lc.group] += std::max(0, lc.capacity);
+            groupsWithCarrier.insert(lc.group);
+            const Node* mount = childNamed(child, "carrier");
+            std::function<bool(const Node&)> hasCell = [&](const Node& n) {
+                if (Json::getString(n, "name") == "block1") return true;
+                for (const auto& k : Json::getArray(n, "children"))
+                    if (hasCell(k)) return true;
+                return false;
+            };
+            const bool obstacleCells = isBoss && hasCell(child);
+            if (!mount) {
+                error(rel, cr, 0, "has no mount (child \"carrier\"): nothing can be placed on it");
+                continue;
+            }
+            const Node* p1 = childNamed(*mount, "p1");
+            const Node* p2 = childNamed(*mount, "p2");
+            if (!obstacleCells && (!p1 || !p2)) error(rel, cr, 0, "mount has no cell marks p1 and p2 (\"ERROR:point is null\")");
+            if (lc.capacity < 1) error(rel, cr, 0, "capacity must be at least 1");
+
+        }
+        for (int grp : groups)
+            if (!groupsWithCarrier.count(grp))
+                error(rel, "(layout)", 0, "group " + std::to_string(grp) +
+                                              " has no carrier tagged carrier1 ... carrier10: its targets find no carrier");
+        if (loaded && !isBoss) checkCapacity(rel, idx, groupCarriers, groupCells);
+    }
+    ConfigContext::install(previous);
+    NewShootDefines::reset();
+}
+
+// Cells in use on a carrier only grow during a round (a destroyed target keeps its cells),
+// so a group must hold all its share of the round's targets, group 1 also the extra
+// bottles when it fills all at once, and the layout also the round's obstacles. The
+// narrowest kinds take one cell, so one cell each is the least a round needs.
+void ContentValidator::checkCapacity(const std::string& rel, int layoutId, const std::map<int, int>& groupCarriers,
+                                     const std::map<int, int>& groupCells) {
+    const CPrefabBossConfig* p = NewShootDefines::prefabBossConfig.find(layoutId);
+    const bool groupOneAllAtOnce =
+        p && !p->groupAction.empty() && std::count(p->groupAction[0].begin(), p->groupAction[0].end(), 1) > 0;
+    int S = 0, cells = 0, maxGroup = 0;
+    for (auto [g, n] : groupCarriers) S += n, maxGroup = std::max(maxGroup, g);
+    for (auto [g, n] : groupCells) cells += n;
+    for (int L = 1; L <= NewShootDefines::LEVEL_MAX_LIMIT; ++L) {
+        const int rounds = GameConfigMnger::getRoundNumByLevel(L);
+        for (int n = 1; n <= rounds; ++n) {
+            if (isBossRound(L, n)) continue;
+            const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(L, n);
+            if (!cfg || std::find(cfg->prefabIds.begin(), cfg->prefabIds.end(), layoutId) == cfg->prefabIds.end()) continue;
+            const int T = std::max(1, NewShootDefines::getLevelInfo(L)->numMax);
+            const int bottles = L == 2 ? 2 : (L >= 3 ? 4 : 0);
+            int obstacles;
+            if (L == NewShootDefines::blockXStartLevel) obstacles = n == 1 ? 1 : 0;
+            else if (NewShootDefines::getLevelRoundBlockNum(L) != -1) obstacles = NewShootDefines::getLevelRoundBlockNum(L);
+            else if (NewShootDefines::getLevelAllBlockNum(L) != -1) obstacles = 1;
+            else obstacles = NewShootDefines::getLevelBlockNum(L);
+            obstacles = std::max(0, obstacles);
+            const std::string where = "level " + std::to_string(L) + " round " + std::to_string(n);
+            int given = 0;
+            for (int g = 1; g <= maxGroup; ++g) {
+                auto count = groupCarriers.find(g);
+                const int carriersOfG = count == groupCarriers.end() ? 0 : count->second;
+                const int share = g < maxGroup ? int(std::floor(float(carriersOfG) / float(std::max(1, S)) * float(T))) : T - given;
+                given += share;
+                const int need = share + (g == 1 && groupOneAllAtOnce ? bottles : 0);
+                auto have = groupCells.find(g);
+                const int room = have == groupCells.end() ? 0 : have->second;
+                if (room < need) {
+                    error(rel, "(layout)", L, "group " + std::to_string(g) + " has " + std::to_string(room) + " cells but " + where +
+                                                  " may put " + std::to_string(need) + " targets on it (\"!!GetRandomCarrierFromDict error\")");
+                    return;
+                }
+            }
+            if (cells < T + bottles + obstacles) {
+                error(rel, "(layout)", L, "has " + std::to_string(cells) + " cells but " + where + " may place " +
+                                              std::to_string(T) + " targets, " + std::to_string(bottles) + " bottles and " +
+                                              std::to_string(obstacles) + " obstacles");
+                return;
+            }
+        }
     }
 }

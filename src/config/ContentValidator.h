@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ private:
     void checkRounds(const engine::Json::Ordered& boss);
     void checkTimedLevels(const engine::Json::Ordered& levels);
     void checkLayouts(const std::string& assetsDir, bool requireLayouts);
+    void checkModels(const std::string& assetsDir, const engine::Json::Ordered& level, bool requireLayouts);
+    void checkCapacity(const std::string& rel, int layoutId, const std::map<int, int>& groupCarriers,
+                       const std::map<int, int>& groupCells);
 
     std::vector<Violation> out_;
 };

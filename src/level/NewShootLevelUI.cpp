@@ -45,6 +45,7 @@
 #include "level/NewAimUI.h"
 #include "level/NewLevelModel.h"
 #include "level/NewRoundPopulation.h"
+#include "level/NL_GuideMaskUI.h"
 #include "level/NewShootDecorateUI.h"
 #include "level/NewShootLevelReloadingUI.h"
 #include "level/NewShootLevelRound.h"
@@ -200,6 +201,9 @@ void NewShootLevelUI::Init() {
     if (model.Level() == 1 && mPause) mPause->SetActive(false);
 
     mPopulation->mCamera = mLevelCamera;
+    if (GameObject* g = gameObject().Find("NL_GuideMaskUI")) mGuideMask = g->GetComponent<NL_GuideMaskUI>();
+    mPopulation->showGuideMask = [this](engine::Transform* target) { rememberGuideTarget(target); };
+    mPopulation->hideGuideMask = [this] { hideGuideMask(); };
 
     // Pools. Sources that fail to load leave their pool empty-handed; effects are skipped.
     GameObject* layer = mEffectLayer;
@@ -754,6 +758,7 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
         if (mAim) mAim->setShootEnable(false);
     } else if (name == NewLevelMessages::nl_offTouchTip) {
         setTipText(false);
+        if (model.isGuideMaskRound()) showGuideMaskOnTarget();
     } else if (name == NewLevelMessages::pool_recycle_hole || name == NewLevelMessages::pool_recycle_glow) {
         GameObject* const* o = kv ? kv->get<GameObject*>() : nullptr;
         if (!o || !*o) return;
@@ -772,6 +777,32 @@ void NewShootLevelUI::onMessage(const std::string& name, const KeyAndValue* kv) 
         refilling = false;
         showShootTips();
     }
+}
+
+// ---------------------------------------------------------------- first-level spotlight
+
+void NewShootLevelUI::rememberGuideTarget(engine::Transform* target) {
+    mGuideTarget = target;
+    mGuideTargetAlive = target ? target->gameObject().lifetime().weak() : std::weak_ptr<void>();
+    showGuideMaskOnTarget();
+}
+
+// Only while the touch tip is not up: the tip speaks first, the spotlight follows the finger.
+void NewShootLevelUI::showGuideMaskOnTarget() {
+    if (!mGuideMask || !mLevelCamera || !mGuideTarget || mGuideTargetAlive.expired()) return;
+    if (mTipText && mTipText->gameObject().activeInHierarchy()) return;
+    GameObject& target = mGuideTarget->gameObject();
+    GameObject* aimPoint = target.Find("p_hitCenter");
+    const glm::vec3 at = aimPoint ? aimPoint->transform().position() : mGuideTarget->position() + glm::vec3(0, 0.6f, 0);
+    const glm::vec3 screen = mLevelCamera->WorldToScreenPoint(at);
+    if (!(screen.z > 0)) return;
+    mGuideMask->showMaskLocal(mLevelCamera, screen.x, screen.y);
+}
+
+void NewShootLevelUI::hideGuideMask() {
+    mGuideTarget = nullptr;
+    mGuideTargetAlive.reset();
+    if (mGuideMask) mGuideMask->hideMask();
 }
 
 // ---------------------------------------------------------------- firing

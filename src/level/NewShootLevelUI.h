@@ -18,6 +18,7 @@ class NewShootLevelRoundUI;
 class NewShootLevelReloadingUI;
 class NewRoundPopulation;
 class NewTargetCpt;
+class NL_GuideMaskUI;
 class NewBlockCpt;
 
 namespace engine {
@@ -184,5 +185,12 @@ private:
     bool mStarted = false;
     bool mLeaving = false;
     engine::Tween mTipFade;
+    // The first level's spotlight and the target it shows, while that target lives.
+    NL_GuideMaskUI* mGuideMask = nullptr;
+    engine::Transform* mGuideTarget = nullptr;
+    std::weak_ptr<void> mGuideTargetAlive;
+    void rememberGuideTarget(engine::Transform* target);
+    void showGuideMaskOnTarget();
+    void hideGuideMask();
     std::vector<std::string> mMessageNames;
 };

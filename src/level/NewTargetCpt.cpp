@@ -252,7 +252,11 @@ void NewTargetCpt::showNumberBloodAction() {
 
 void NewTargetCpt::playShowAction() {
     if (!leg) {
+        // No stand to pop up on: it is there at once, and so is the first level's spotlight on it.
         gameObject().SetActive(true);
+        const NewLevelModel& model = NewLevelModel::_Instance();
+        if (model.mLevel == 1 && model.roundIdx == 1)
+            if (GameObject* c = gameObject().Find("p_hitCenter")) send(msg::nl_onPopShowATarget, std::nullopt, &c->transform());
         return;
     }
     engine::DOKill(&transform());

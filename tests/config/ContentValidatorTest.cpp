@@ -131,6 +131,10 @@ TEST_F(ContentValidatorTest, ProgramExitsWithTheVerdict) {
     std::string good;
     EXPECT_EQ(run(ZORV_ASSET_DIR, good), 0) << good;
     EXPECT_NE(good.find("0 error(s)"), std::string::npos) << good;
+    // Every layout, model, decoration and preview the data names is shipped.
+    std::string complete;
+    EXPECT_EQ(run(std::string(ZORV_ASSET_DIR) + "' '--require-layouts", complete), 0) << complete;
+    EXPECT_NE(complete.find("0 error(s), 0 warning(s)"), std::string::npos) << complete;
 
     testsupport::TempDir dir("content");
     std::filesystem::create_directories(dir.path() / "Json");
@@ -153,8 +157,10 @@ TEST_F(ContentValidatorTest, LayoutsMustMatchTheirRecordsAndRouteSets) {
     auto carrier = [](const char* tag, int kind, int route, int group) {
         return Node{{"name", "c"}, {"tag", tag},
                     {"components", Node::array({Node{{"type", "CarrierUI"}, {"carrierId", kind}, {"emotionIdx", route},
-                                                     {"groupTag", group}, {"capacity", 6}, {"emotionTime1", 2000},
-                                                     {"emotionTime2", 3000}}})}};
+                                                     {"groupTag", group}, {"capacity", 20}, {"emotionTime1", 2000},
+                                                     {"emotionTime2", 3000}}})},
+                    {"children", Node::array({Node{{"name", "carrier"},
+                                                   {"children", Node::array({Node{{"name", "p1"}}, Node{{"name", "p2"}}})}}})}};
     };
     auto write = [&](const char* name, Node children) {
         Node layout{{"name", name}, {"children", children}};
@@ -180,6 +186,119 @@ TEST_F(ContentValidatorTest, LayoutsMustMatchTheirRecordsAndRouteSets) {
     EXPECT_EQ(text.find("b_guard"), std::string::npos) << text;  // missing layouts only with --require-layouts
     EXPECT_NE(describe(v.validateDir(dir.str(), true)).find("layout file Mesh/Prefab/boss/b_guard.json is missing"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the packaged content in a scratch folder, with layouts written into it.
+class ContentValidatorLayouts : public ContentValidatorTest {
+protected:
+    void SetUp() override {
+        ContentValidatorTest::SetUp();
+        copyContent();
+    }
+    // The level data and the models; pictures and sounds are not the validator's.
+    void copyContent() {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        for (const char* sub : {"Json", "Mesh"})
+            std::filesystem::copy(std::string(ZORV_ASSET_DIR) + "/" + sub, dir.path() / sub, std::filesystem::copy_options::recursive);
+    }
+    static Node box(const char* name, Node pos, Node scale) {
+        return Node{{"name", name}, {"transform", {{"position", pos}, {"scale", scale}}},
+                    {"components", Node::array({Node{{"type", "MeshRenderer"}, {"primitive", "box"}}})}};
+    }
+    static Node carrier(const char* name, const char* tag, int kind, int route, int group, int capacity, Node pos) {
+        Node mount{{"name", "carrier"}, {"transform", {{"position", {0, 0, 0}}}},
+                   {"children", Node::array({Node{{"name", "p1"}, {"transform", {{"position", {-0.45 * (capacity - 1), 0, 0}}}}},
+                                             Node{{"name", "p2"}, {"transform", {{"position", {0.45 * (capacity - 1), 0, 0}}}}}})}};
+        return Node{{"name", name}, {"tag", tag}, {"transform", {{"position", pos}}},
+                    {"components", Node::array({Node{{"type", "CarrierUI"}, {"carrierId", kind}, {"emotionIdx", route},
+                                                     {"groupTag", group}, {"capacity", capacity}, {"emotionTime1", 2000},
+                                                     {"emotionTime2", 3000}}})},
+                    {"children", Node::array({box("shelf", {0, -0.1, 0}, {6, 0.2, 1}), mount})}};
+    }
+    void write(const char* name, Node children) {
+        Node layout{{"name", name}, {"transform", {{"position", {0, 0, 0}}}}, {"children", children}};
+        std::ofstream(dir.file(std::string("Mesh/Prefab/round/") + name + ".json")) << layout.dump(1);
+    }
+    std::string found() {
+        ContentValidator v;
+        return describe(v.validateDir(dir.str(), false));
+    }
+    testsupport::TempDir dir{"layout-rules"};
+};
+
+TEST_F(ContentValidatorLayouts, ShippedLayoutsModelsAndPreviewsPassTheirOwnRules) {
+    const std::string text = found();
+    for (const char* rule : {"cells but level", "makes no carrier", "has no mount",
+                             "no cell marks", "names no object of the model", "has no NewTargetCpt", "unlock preview"})
+        EXPECT_EQ(text.find(rule), std::string::npos) << rule << "\n" << text;
+}
+
+TEST_F(ContentValidatorLayouts, EachLayoutRuleNamesTheLayoutAndTheFault) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* expect;
+    };
+    const Case cases[] = {
+        // Twelve cells for a round of ten targets and four bottles.
+        {"too few cells",
+         [&] {
+             write("r_table", Node::array({carrier("t1", "carrier1", 1, 8, 1, 4, {0, 1, 0}), carrier("t2", "carrier1", 1, 8, 1, 4, {0, 3, 0}),
+                                           carrier("t3", "carrier1", 1, 8, 1, 4, {0, 5, 0})}));
+         },
+         "r_table.json: (layout): level 11: group 1 has 12 cells but level 11 round 1 may put 14 targets on it"},
+        // Kind 11 alone in a group: its tag makes no carrier, so the group has none.
+        {"kind 11 alone in a group",
+         [&] {
+             write("r_table_wire", Node::array({carrier("t1", "carrier1", 1, 8, 1, 6, {0, 1, 0}), carrier("t2", "carrier1", 1, 8, 1, 6, {0, 3, 0}),
+                                                carrier("t3", "carrier1", 1, 8, 1, 6, {0, 5, 0}), carrier("odd", "carrier11", 11, 6, 2, 6, {0, 7, 0})}));
+         },
+         "r_table_wire.json: (layout): group 2 has no carrier tagged carrier1 ... carrier10"},
+        {"mount missing",
+         [&] {
+             Node c = carrier("t1", "carrier1", 1, 8, 1, 6, {0, 1, 0});
+             c["children"].erase(1);
+             write("r_table", Node::array({c, carrier("t2", "carrier1", 1, 8, 1, 6, {0, 3, 0}), carrier("t3", "carrier1", 1, 8, 1, 6, {0, 5, 0}),
+                                           carrier("t4", "carrier1", 1, 8, 1, 6, {0, 7, 0})}));
+         },
+         "r_table.json: carrier t1: has no mount"},
+        {"target model without its body",
+         [&] {
+             auto m = *engine::Json::readFile(dir.file("Mesh/Prefab/target/target_7.json"));
+             for (auto it = m["children"].begin(); it != m["children"].end(); ++it)
+                 if ((*it)["name"] == "thing") {
+                     m["children"].erase(it);
+                     break;
+                 }
+             std::ofstream(dir.file("Mesh/Prefab/target/target_7.json")) << m.dump();
+         },
+         "target_7.json: targetConfig[idx 7]: reference NewTargetCpt.thing -> \"thing\" names no object of the model"},
+        {"unlock preview missing", [&] { std::filesystem::remove(dir.file("Mesh/Prefab/ui/unlock_13.json")); },
+         "targetConfig (unlock 13): level 13: unlock preview Mesh/Prefab/ui/unlock_13.json is missing"},
+        {"scene spot names an unknown decoration",
+         [&] {
+             std::string scene;
+             {
+                 std::ifstream in(dir.file("Mesh/Prefab/Level.json"));
+                 scene.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             scene.replace(scene.find("\"0,2,6,9\""), 9, "\"0,42\"");
+             std::ofstream(dir.file("Mesh/Prefab/Level.json")) << scene;
+         },
+         "Mesh/Prefab/Level.json: NewShootDecorateUI: decoration 42 is not in decorateConfig"},
+    };
+    for (const auto& c : cases) {
+        copyContent();
+        c.breakIt();
+        ContentValidator v;
+        const std::string text = describe(v.validateDir(dir.str(), true));
+        EXPECT_NE(text.find(c.expect), std::string::npos) << c.what << "\n" << text;
+    }
 }
 
 }  // namespace

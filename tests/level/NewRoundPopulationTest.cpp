@@ -142,7 +142,7 @@ TEST_F(NewRoundPopulationTest, FirstRoundsOfTheFirstTenLevelsArePlacedAndWinnabl
 
 // Every round of a level from each later band, on every layout the data names for it.
 TEST_F(NewRoundPopulationTest, EveryRoundOfTheLaterBandsIsPlacedAndWinnable) {
-    for (int level : {11, 25, 41, 142}) {
+    for (int level : {11, 18, 25, 41, 142}) {
         const int rounds = GameConfigMnger::getRoundNumByLevel(level);
         for (int round = 1; round <= rounds; ++round) {
             const CNormalRoundConfig* cfg = NewShootDefines::getRoundCfg(level, round);

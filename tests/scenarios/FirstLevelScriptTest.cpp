@@ -75,6 +75,21 @@ TEST(FirstLevelScript, AFreshPlayerWinsLevelOneCollectsAndIsBackOnTheBoard) {
     ASSERT_TRUE(h.run(script)) << h.error();
     for (const std::string& p : shots) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 
+    // With the finger down the gallery darkens round the bottle, which stays as bright.
+    auto shotNamed = [&](const std::string& part) {
+        for (const std::string& p : shots)
+            if (p.find(part) != std::string::npos) return engine::Picture::loadPng(p);
+        return engine::Picture();
+    };
+    const engine::Picture before = shotNamed("level-03-round1"), lit = shotNamed("level-03b-spotlight");
+    ASSERT_GT(lit.width(), 0);
+    auto luma = [](engine::Color c) { return 0.3f * c.r + 0.6f * c.g + 0.1f * c.b; };
+    EXPECT_LT(luma(lit.pixel(520, 760)), luma(before.pixel(520, 760)) * 0.75f) << "outside the spotlight";
+    int brightInside = 0;
+    for (int y = 340; y < 570; y += 6)
+        for (int x = 50; x < 250; x += 6) brightInside += testsupport::near(lit.pixel(x, y), before.pixel(x, y), 10);
+    EXPECT_GT(brightInside, 600) << "inside the spotlight the gallery is as it was";
+
     // Three rounds cleared, the level won and left.
     EXPECT_EQ(NewLevelModel::_Instance().GameState(), NL_LEVEL_STATE::OVER);
     EXPECT_TRUE(NewLevelModel::_Instance().isSuccess());

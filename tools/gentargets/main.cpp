@@ -4,6 +4,7 @@
 //   Mesh/Prefab/round/r_*.json             the normal round layouts
 //   Mesh/Prefab/boss/b_*.json              the boss round layouts
 //   Mesh/Prefab/ui/unlock_<L>.json         a flat picture of the kind level L unlocks
+//   Mesh/Prefab/decorates/*.json           the scenery of the round areas
 //   Particle/crack.json, Gun_SparkExplosion.json, BulletHole.json
 // Usage: gentargets <assets-out> [assets-src]
 //   a file already under <assets-src> with the same path replaces the generated one.
@@ -1044,6 +1045,116 @@ J rHall() {
     return layoutRoot("r_hall", ch);
 }
 
+// ---------- decorations ----------
+
+// Scenery of the round areas: muted, matte and clearly not targets (no bright body, no
+// rings), standing on the floor with their origin at their foot.
+J decoration(const std::string& name, J parts) {
+    return {{"name", name}, {"transform", xform(vec(0, 0, 0))}, {"children", std::move(parts)}};
+}
+
+J decBarrel() {
+    J p = J::array();
+    p.push_back(mesh("body", "cylinder", vec(0, 0.45f, 0), vec(0.62f, 0.9f, 0.62f), "#566650"));
+    for (int i = 0; i < 2; ++i)
+        p.push_back(mesh("hoop" + std::to_string(i), "cylinder", vec(0, 0.2f + 0.5f * float(i), 0), vec(0.65f, 0.06f, 0.65f), "#2c3629"));
+    p.push_back(mesh("lid", "cylinder", vec(0, 0.91f, 0), vec(0.56f, 0.03f, 0.56f), "#3e4a3a"));
+    return decoration("Barrel", p);
+}
+
+J decSandbags() {
+    J p = J::array();
+    const char* tones[] = {"#7d7258", "#6f654d", "#857a5f"};
+    int n = 0;
+    for (int row = 0; row < 3; ++row) {
+        const int count = 3 - row;
+        for (int i = 0; i < count; ++i) {
+            const float x = (float(i) - float(count - 1) / 2) * 0.62f;
+            p.push_back(mesh("bag" + std::to_string(n), "sphere", vec(x, 0.14f + 0.24f * float(row), 0), vec(0.6f, 0.3f, 0.42f),
+                             tones[(n + row) % 3]));
+            ++n;
+        }
+    }
+    return decoration("Sandbags", p);
+}
+
+J decCone() {
+    J p = J::array();
+    p.push_back(mesh("base", "box", vec(0, 0.03f, 0), vec(0.62f, 0.06f, 0.62f), "#2a2f3d"));
+    const float widths[] = {0.46f, 0.36f, 0.26f, 0.16f};
+    for (int i = 0; i < 4; ++i)
+        p.push_back(mesh("ring" + std::to_string(i), "cylinder", vec(0, 0.15f + 0.18f * float(i), 0),
+                         vec(widths[i], 0.19f, widths[i]), i == 2 ? "#b9c0d4" : "#a45c3a"));
+    return decoration("Cone", p);
+}
+
+J decFlag() {
+    J p = J::array();
+    p.push_back(mesh("foot", "cylinder", vec(0, 0.05f, 0), vec(0.4f, 0.1f, 0.4f), "#26334f"));
+    p.push_back(mesh("pole", "cylinder", vec(0, 1.5f, 0), vec(0.07f, 3.0f, 0.07f), "#8d99b3"));
+    p.push_back(mesh("knob", "sphere", vec(0, 3.03f, 0), vec(0.12f, 0.12f, 0.12f), "#c9d3ea"));
+    p.push_back(mesh("cloth", "box", vec(0.5f, 2.65f, 0), vec(0.95f, 0.6f, 0.03f), "#9a434d"));
+    p.push_back(mesh("stripe", "box", vec(0.5f, 2.65f, -0.02f), vec(0.95f, 0.14f, 0.01f), "#c9d3ea"));
+    return decoration("Flag", p);
+}
+
+J decLampPost() {
+    J p = J::array();
+    p.push_back(mesh("foot", "box", vec(0, 0.08f, 0), vec(0.36f, 0.16f, 0.36f), "#26334f"));
+    p.push_back(mesh("pole", "cylinder", vec(0, 1.7f, 0), vec(0.1f, 3.3f, 0.1f), "#33456e"));
+    p.push_back(mesh("arm", "box", vec(0.25f, 3.3f, 0), vec(0.55f, 0.07f, 0.07f), "#33456e"));
+    p.push_back(mesh("hood", "box", vec(0.5f, 3.22f, 0), vec(0.34f, 0.12f, 0.3f), "#26334f"));
+    p.push_back(mesh("bulb", "sphere", vec(0.5f, 3.12f, 0), vec(0.16f, 0.12f, 0.16f), "#f0e2b0", nullptr, {{"lit", false}}));
+    return decoration("LampPost", p);
+}
+
+J decTyres() {
+    J p = J::array();
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.12f + 0.24f * float(i), dx = i == 1 ? 0.05f : 0.0f;
+        p.push_back(mesh("tyre" + std::to_string(i), "cylinder", vec(dx, y, 0), vec(0.78f, 0.22f, 0.78f), "#1f2433"));
+        p.push_back(mesh("hub" + std::to_string(i), "cylinder", vec(dx, y, 0), vec(0.34f, 0.225f, 0.34f), "#3a4458"));
+    }
+    return decoration("Tyres", p);
+}
+
+J decFence() {
+    J p = J::array();
+    for (int i = 0; i < 3; ++i)
+        p.push_back(mesh("post" + std::to_string(i), "box", vec(-0.9f + 0.9f * float(i), 0.5f, 0), vec(0.12f, 1.0f, 0.12f), "#4a5670"));
+    for (int i = 0; i < 2; ++i)
+        p.push_back(mesh("rail" + std::to_string(i), "box", vec(0, 0.35f + 0.4f * float(i), -0.07f), vec(2.0f, 0.1f, 0.04f), "#5d6d8f"));
+    return decoration("Fence", p);
+}
+
+J decPlant() {
+    J p = J::array();
+    p.push_back(mesh("pot", "cylinder", vec(0, 0.22f, 0), vec(0.5f, 0.44f, 0.5f), "#6b5040"));
+    p.push_back(mesh("rim", "cylinder", vec(0, 0.45f, 0), vec(0.56f, 0.06f, 0.56f), "#7c5d4a"));
+    p.push_back(mesh("leaves0", "sphere", vec(0, 0.85f, 0), vec(0.7f, 0.7f, 0.6f), "#3f6a52"));
+    p.push_back(mesh("leaves1", "sphere", vec(-0.22f, 1.12f, 0.05f), vec(0.46f, 0.5f, 0.42f), "#4b7a5d"));
+    p.push_back(mesh("leaves2", "sphere", vec(0.2f, 1.2f, -0.04f), vec(0.4f, 0.44f, 0.38f), "#365c47"));
+    return decoration("Plant", p);
+}
+
+J decSign() {
+    J p = J::array();
+    p.push_back(mesh("post", "box", vec(0, 0.8f, 0.04f), vec(0.1f, 1.6f, 0.1f), "#4a5670"));
+    p.push_back(mesh("board", "box", vec(0, 1.55f, 0), vec(1.1f, 0.6f, 0.06f), "#33456e"));
+    p.push_back(mesh("frame", "box", vec(0, 1.55f, 0.01f), vec(1.18f, 0.68f, 0.04f), "#141b2e"));
+    // An arrow along the board: the way to the next round.
+    p.push_back(mesh("shaft", "box", vec(-0.08f, 1.55f, -0.035f), vec(0.56f, 0.1f, 0.01f), "#c9d3ea"));
+    p.push_back(mesh("head", "box", vec(0.24f, 1.55f, -0.035f), vec(0.2f, 0.2f, 0.01f), "#c9d3ea", vec(0, 0, 45)));
+    return decoration("Sign", p);
+}
+
+J decCrate() {
+    J p = J::array();
+    p.push_back(mesh("body", "box", vec(0, 0.42f, 0), vec(0.84f, 0.84f, 0.84f), "#7a5a3c"));
+    p.push_back(mesh("lid", "box", vec(0, 0.87f, 0), vec(0.9f, 0.08f, 0.9f), "#5a4028"));
+    return decoration("Crate", p);
+}
+
 // ---------- boss layouts ----------
 
 // Where the obstacle models are written; a fixed cell holds its model only once the
@@ -1391,6 +1502,10 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, make] : layouts) build("Mesh/Prefab/round/", name, make, false);
     for (const auto& [name, make] : bossLayouts) build("Mesh/Prefab/boss/", name, make, true);
+    const std::pair<const char*, std::function<J()>> decorations[] = {
+        {"Crate", decCrate}, {"Barrel", decBarrel}, {"Sandbags", decSandbags}, {"Cone", decCone},   {"Flag", decFlag},
+        {"LampPost", decLampPost}, {"Tyres", decTyres}, {"Fence", decFence}, {"Plant", decPlant}, {"Sign", decSign}};
+    for (const auto& [name, make] : decorations) ok &= emit(out, src, std::string("Mesh/Prefab/decorates/") + name + ".json", make());
     std::printf("gentargets: %d written, %d taken from the sources\n", written, kept);
     return ok ? 0 : 1;
 }
