@@ -16,6 +16,7 @@
 #include "guide/GuideMnger.h"
 #include "level/NewLevelModel.h"
 #include "player/PlayerDataModel.h"
+#include "support/PackagedScript.h"
 #include "support/GameHarness.h"
 #include "support/SaveOnDisk.h"
 #include "support/PixelChecks.h"
@@ -45,25 +46,8 @@ std::vector<std::string> storedEvents(const std::string& dataDir) {
 
 
 TEST(FirstLevelScript, AFreshPlayerWinsLevelOneCollectsAndIsBackOnTheBoard) {
-    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/first-level.play");
-    ASSERT_TRUE(in) << "scripts/first-level.play";
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> shots;
-    std::string script, line;
-    const std::regex shot(R"(^screenshot\s+(\S+)\s*$)");
-    while (std::getline(text, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, shot)) {
-            const std::string path =
-                testsupport::artifactPath("first-level-" + std::filesystem::path(m[1].str()).filename().string());
-            std::filesystem::remove(path);
-            shots.push_back(path);
-            line = "screenshot " + path;
-        }
-        if (line == "quit") continue;  // the harness keeps the game for the checks below
-        script += line + "\n";
-    }
+    const std::string script = testsupport::loadScript("first-level.play", "first-level-", shots);
     ASSERT_GE(shots.size(), 8u);
 
     testsupport::GameHarness::Options o;

@@ -15,6 +15,7 @@
 #include "frame/core/ZorvUtils.h"
 #include "frame/pages/UIManager.h"
 #include "player/PlayerDataModel.h"
+#include "support/PackagedScript.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 #include "support/SaveOnDisk.h"
@@ -239,24 +240,8 @@ TEST(TimedLevelScenario, GlassBreaksCleanWhileBoxesKeepTheirHoles) {
 }
 
 TEST(TimedLevelScript, ThePackagedScriptPlaysLevelOneToItsResult) {
-    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/timed-level.play");
-    ASSERT_TRUE(in) << "scripts/timed-level.play";
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> shots;
-    std::string script, line;
-    const std::regex shot(R"(^screenshot\s+(\S+)\s*$)");
-    while (std::getline(text, line)) {
-        std::smatch sm;
-        if (std::regex_match(line, sm, shot)) {
-            const std::string path = testsupport::artifactPath(std::filesystem::path(sm[1].str()).filename().string());
-            std::filesystem::remove(path);
-            shots.push_back(path);
-            line = "screenshot " + path;
-        }
-        if (line == "quit") continue;
-        script += line + "\n";
-    }
+    const std::string script = testsupport::loadScript("timed-level.play", "", shots);
     testsupport::GameHarness::Options o;
     o.timedLevel = true;
     o.seed = 7;

@@ -19,6 +19,7 @@
 #include "frame/pages/UIManager.h"
 #include "guide/GuideMnger.h"
 #include "player/PlayerDataModel.h"
+#include "support/PackagedScript.h"
 #include "support/GameHarness.h"
 #include "support/PixelChecks.h"
 #include "support/SaveOnDisk.h"
@@ -63,25 +64,8 @@ private:
 };
 
 TEST(TutorialScript, AFreshPlayerFollowsTheWholeBeginnerTrack) {
-    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/scripts/tutorial.play");
-    ASSERT_TRUE(in) << "scripts/tutorial.play";
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> shots;
-    std::string script, line;
-    const std::regex shot(R"(^screenshot\s+(\S+)\s*$)");
-    while (std::getline(text, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, shot)) {
-            const std::string name = std::filesystem::path(m[1].str()).filename().string();
-            const std::string path = testsupport::artifactPath(name);
-            std::filesystem::remove(path);
-            shots.push_back(path);
-            line = "screenshot " + path;
-        }
-        if (line == "quit") continue;  // the harness keeps the game for the checks below
-        script += line + "\n";
-    }
+    const std::string script = testsupport::loadScript("tutorial.play", "", shots);
     ASSERT_GE(shots.size(), 8u);
 
     testsupport::GameHarness::Options o;
